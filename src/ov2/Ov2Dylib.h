@@ -1,0 +1,95 @@
+/* The OV2 library: reads and writes TomTom OV2 POI files and measures the
+ * distance between two positions. It keeps one list of POIs between calls.
+ *
+ * Descriptions cross the interface as NUL-terminated Windows Latin-1
+ * (code page 1252) bytes, exactly as stored in the file; positions are
+ * decimal degrees. The library is not thread-safe: call it from one thread.
+ *
+ * Status results: 0 on success, one of the negative OV2_ERROR_ codes below
+ * otherwise; ov2LastError() then says what went wrong in words, with the
+ * byte offset (counted from 0) for a malformed file.
+ */
+#ifndef OV2_OV2DYLIB_H
+#define OV2_OV2DYLIB_H
+
+#include <stdint.h>
+
+#if defined(OV2_BUILDING_LIBRARY)
+#define OV2_API __attribute__((visibility("default")))
+#else
+#define OV2_API
+#endif
+
+#define OV2_OK 0
+/* A null path or description, a description too long for a record, or a
+ * position that is not finite or lies beyond what a file holds (+-21474.83647). */
+#define OV2_ERROR_ARGUMENT (-1)
+/* The file cannot be opened for reading, or is not a regular file. */
+#define OV2_ERROR_OPEN (-2)
+/* Reading the file failed part way. */
+#define OV2_ERROR_READ (-3)
+/* Malformed file: a record type other than 0, 1, 2 or 3. */
+#define OV2_ERROR_RECORD_TYPE (-4)
+/* Malformed file: a record, or the block a skipper record heads, runs past the end. */
+#define OV2_ERROR_TRUNCATED (-5)
+/* Malformed file: a record length too small for its type. */
+#define OV2_ERROR_LENGTH (-6)
+/* Malformed file: a description without its NUL inside its record. */
+#define OV2_ERROR_UNTERMINATED (-7)
+/* The file could not be written, flushed or put in place; the file that was
+ * there is unchanged. */
+#define OV2_ERROR_WRITE (-8)
+/* writeOv2 refuses: an addOv2Poi was refused since the list was last emptied
+ * or replaced (initOv2, deInitOv2, readOv2), so the file would lack that POI. */
+#define OV2_ERROR_INCOMPLETE (-9)
+/* Not enough memory. */
+#define OV2_ERROR_NO_MEMORY (-10)
+/* The list already holds INT32_MAX POIs. */
+#define OV2_ERROR_LIMIT (-11)
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Empties the list and releases its memory. Returns OV2_OK. */
+OV2_API int32_t initOv2(void);
+
+/* Replaces the list by the POIs of the file at this POSIX path, in file order.
+ * On any error the list is left empty. */
+OV2_API int32_t readOv2(const char* path);
+
+/* The number of POIs in the list. */
+OV2_API int32_t getOv2PoiCount(void);
+
+/* The description of POI index (from 0) and its position through the two
+ * pointers (either may be null). The text belongs to the library and stays
+ * valid until the next call that changes the list. An index out of range
+ * gives an empty text and both positions 0. */
+OV2_API const char* getOv2Poi(int32_t index, double* latitude, double* longitude);
+
+/* Empties the list and releases its memory. Returns OV2_OK. */
+OV2_API int32_t deInitOv2(void);
+
+/* Appends one POI. A refused POI is not added, and writeOv2 then fails with
+ * OV2_ERROR_INCOMPLETE until the list is emptied or replaced. */
+OV2_API int32_t addOv2Poi(const char* description, double latitude, double longitude);
+
+/* Writes the list to the file at this path, one simple record per POI in list
+ * order, positions rounded to the nearest 1/100000 degree. The file is written
+ * beside the target and moved over it only once every byte is on disk, so a
+ * failure leaves the file that was there untouched. */
+OV2_API int32_t writeOv2(const char* path);
+
+/* Great-circle distance in kilometres (haversine, mean Earth radius
+ * 6371.0088 km); symmetric, 0 for equal positions, never NaN for finite input. */
+OV2_API double DistLatLong(double lat1, double lon1, double lat2, double lon2);
+
+/* What the last failed status call went wrong with; empty after a call that
+ * succeeded. */
+OV2_API const char* ov2LastError(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
