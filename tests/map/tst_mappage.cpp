@@ -35,6 +35,8 @@ class TestMapPage : public QObject {
 private slots:
     void pageAddress_data();
     void pageAddress();
+    void siteAddress_data();
+    void siteAddress();
     void init();
     void cleanup();
     void loadsWithoutNetwork();
@@ -72,23 +74,60 @@ void TestMapPage::pageAddress_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("own page") << "" << "lumetra://map/index.html?ver=1.4.0.5" << "lumetra://map";
-    QTest::newRow("server") << "http://127.0.0.1:8080/" << "http://127.0.0.1:8080/maps/lumetra/default.aspx?ver=1.4.0.5"
-                            << "http://127.0.0.1";
+    QTest::newRow("own page") << ""
+                              << "lumetra://map/index.html?ver=1.4.0.5";
+    QTest::newRow("server") << "http://127.0.0.1:8080/"
+                            << "http://127.0.0.1:8080/maps/lumetra/default.aspx?ver=1.4.0.5";
     QTest::newRow("named host") << "https://maps.example.org"
-                                << "https://maps.example.org/maps/lumetra/default.aspx?ver=1.4.0.5"
-                                << "https://maps.example.org";
+                                << "https://maps.example.org/maps/lumetra/default.aspx?ver=1.4.0.5";
 }
 
 void TestMapPage::pageAddress()
 {
     QFETCH(QString, server);
     QFETCH(QString, page);
-    QFETCH(QString, prefix);
     qputenv("LUMETRA_SERVER", server.toUtf8());
     QCOMPARE(MakerServer::MapPageAddress(), page);
-    QCOMPARE(MakerServer::SitePrefix(), prefix);
+    QVERIFY(MakerServer::IsSiteAddress(page));
+    qputenv("LUMETRA_SERVER", "");
+}
+
+void TestMapPage::siteAddress_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("onSite");
+    const QString own; // no server: our own page
+    const QString server = "http://127.0.0.1:8080";
+    const QString path = "http://example.org/lumetra";
+    QTest::newRow("own page's file") << own << "lumetra://map/leaflet/leaflet.js" << true;
+    QTest::newRow("own page named in a query") << own << "https://example.org/go?to=lumetra://map/x" << false;
+    QTest::newRow("own page named in a file's query") << own << "file:///tmp/planted.html?from=lumetra://map" << false;
+    QTest::newRow("host that starts alike") << own << "lumetra://map.example.org/x" << false;
+    QTest::newRow("server's page") << server << "http://127.0.0.1:8080/other.aspx" << true;
+    QTest::newRow("server named in a file's query") << server << "file:///tmp/planted.html?from=" + server << false;
+    QTest::newRow("other port") << server << "http://127.0.0.1:8081/x" << false;
+    QTest::newRow("other scheme") << server << "https://127.0.0.1:8080/x" << false;
+    QTest::newRow("server as user name") << server << "http://127.0.0.1:8080@example.org/x" << false;
+    QTest::newRow("bare path") << server << "/maps/lumetra/default.aspx" << false;
+    const QString named = "http://maps.example.org";
+    QTest::newRow("default port written out") << named << "http://maps.example.org:80/x" << true;
+    QTest::newRow("letter case of scheme and host") << named << "HTTP://Maps.Example.ORG/x" << true;
+    QTest::newRow("under the server's path, given with a slash") << path + "/" << path + "/maps/x" << true;
+    QTest::newRow("beside the server's path") << path << "http://example.org/other/x" << false;
+    QTest::newRow("path that starts alike") << path << "http://example.org/lumetra2/x" << false;
+    QTest::newRow("out of the path by dot segments") << path << "http://example.org/lumetra/../other/x" << false;
+}
+
+// A page of the maker's site is told by its scheme, host, port and the server's path,
+// never by where the address text happens to appear.
+void TestMapPage::siteAddress()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, url);
+    QFETCH(bool, onSite);
+    qputenv("LUMETRA_SERVER", server.toUtf8());
+    QCOMPARE(MakerServer::IsSiteAddress(url), onSite);
     qputenv("LUMETRA_SERVER", "");
 }
 
@@ -113,7 +152,7 @@ void TestMapPage::init()
     // Our own page loads; everything else is recorded and, unless a test says so, cancelled.
     view->CancelLoad.connect(view.get(), [this](const QString& url) {
         filtered << url;
-        if (url.contains(MakerServer::SitePrefix()))
+        if (MakerServer::IsSiteAddress(url))
             return false;
         return cancelAll;
     });
@@ -445,7 +484,10 @@ void TestMapPage::newWindowRequest()
     run("location.href = '" + MakerServer::MapPageAddress() + "&after=1'");
     QTRY_VERIFY(events.contains("complete " + MakerServer::MapPageAddress() + "&after=1"));
     QCOMPARE(requests, 1);
-    QVERIFY(events.filter("popup").isEmpty());
+    // The request went as a navigation of the page, which the view ends as a stopped load.
+    QCOMPARE(filtered.count("https://example.org/popup"), 1);
+    QCOMPARE(events.filter("popup"),
+        (QStringList {"begin https://example.org/popup", "complete https://example.org/popup"}));
     QVERIFY(events.filter("error").isEmpty());
 }
 
