@@ -59,13 +59,17 @@ std::string shortNumber(double value)
     return text;
 }
 
-Ov2Status addPoi(const char* description, double latitude, double longitude)
+Ov2Status addPoi(const char* description, double latitude, double longitude, const char* extra = nullptr,
+    int32_t extraLength = 0)
 {
     using namespace ov2::format;
     if (!description)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no description given");
+    if (extra && extraLength < 0)
+        return Ov2Status::failure(OV2_ERROR_ARGUMENT, "extra bytes of negative length");
     size_t length = std::strlen(description);
-    if (length > size_t(INT32_MAX) - kPoiHeaderSize - 1)
+    if (size_t(extraLength) > size_t(INT32_MAX) - kPoiHeaderSize - 1
+        || length > size_t(INT32_MAX) - kPoiHeaderSize - 1 - size_t(extraLength))
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "a description of " + std::to_string(length) + " bytes is too long for a record");
     int32_t units = 0;
     if (!toUnits(latitude, units) || !toUnits(longitude, units))
@@ -73,7 +77,7 @@ Ov2Status addPoi(const char* description, double latitude, double longitude)
                 + shortNumber(longitude) + " lies beyond what an OV2 file holds");
     if (gStore.count() >= size_t(INT32_MAX))
         return Ov2Status::failure(OV2_ERROR_LIMIT, "the list already holds " + std::to_string(INT32_MAX) + " POIs");
-    gStore.add(description, length, latitude, longitude);
+    gStore.add(description, length, latitude, longitude, extra, size_t(extraLength));
     return Ov2Status::success();
 }
 
@@ -120,6 +124,14 @@ int32_t getOv2Pois(int32_t first, int32_t count, Ov2PoiRef* out)
     return int32_t(end - size_t(first));
 }
 
+const char* getOv2PoiExtra(int32_t index, int32_t* length)
+{
+    const ov2::PoiExtra* extra = index >= 0 ? gStore.extra(size_t(index)) : nullptr;
+    if (length)
+        *length = extra ? int32_t(extra->length) : 0;
+    return extra ? gStore.extraBytes(*extra) : nullptr;
+}
+
 int32_t deInitOv2(void)
 {
     emptyList();
@@ -129,6 +141,19 @@ int32_t deInitOv2(void)
 int32_t addOv2Poi(const char* description, double latitude, double longitude)
 {
     int32_t code = guarded([=] { return addPoi(description, latitude, longitude); });
+    if (code != OV2_OK)
+        ++gRefused;
+    return code;
+}
+
+int32_t addOv2ExtendedPoi(const char* description, double latitude, double longitude, const char* extra,
+    int32_t extraLength)
+{
+    int32_t code = guarded([=] {
+        if (!extra)
+            return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no extra bytes given");
+        return addPoi(description, latitude, longitude, extra, extraLength);
+    });
     if (code != OV2_OK)
         ++gRefused;
     return code;
@@ -150,6 +175,16 @@ int32_t readOv2Each(const char* path, Ov2PoiVisitor visit, void* context)
 int32_t writeOv2Each(const char* path, Ov2PoiSource source, void* context)
 {
     return guarded([=] { return ov2::Ov2Writer::writeFrom(path, source, context); });
+}
+
+int32_t readOv2Records(const char* path, int32_t flags, Ov2RecordVisitor visit, void* context)
+{
+    return guarded([=] { return ov2::Ov2Reader::visitRecords(path, flags, visit, context); });
+}
+
+int32_t writeOv2Records(const char* path, Ov2RecordSource source, void* context)
+{
+    return guarded([=] { return ov2::Ov2Writer::writeRecordsFrom(path, source, context); });
 }
 
 double DistLatLong(double lat1, double lon1, double lat2, double lon2)

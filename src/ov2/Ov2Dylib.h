@@ -80,6 +80,12 @@ typedef struct Ov2PoiRef {
  * Returns how many were filled; 0 when first is out of range or count < 1. */
 OV2_API int32_t getOv2Pois(int32_t first, int32_t count, Ov2PoiRef* out);
 
+/* What an extended record (type 3) holds after its description's NUL: the POI's unique
+ * id and its extra data, each ended by a NUL, as the file has them; length bytes through
+ * the pointer (when given). Null, with length 0, for a simple POI or an index out of
+ * range. Belongs to the library, as getOv2Poi's text does. */
+OV2_API const char* getOv2PoiExtra(int32_t index, int32_t* length);
+
 /* Empties the list and releases its memory. Returns OV2_OK. */
 OV2_API int32_t deInitOv2(void);
 
@@ -108,11 +114,48 @@ OV2_API int32_t writeOv2Each(const char* path, Ov2PoiSource source, void* contex
  * OV2_ERROR_INCOMPLETE until the list is emptied or replaced. */
 OV2_API int32_t addOv2Poi(const char* description, double latitude, double longitude);
 
-/* Writes the list to the file at this path, one simple record per POI in list
- * order, positions rounded to the nearest 1/100000 degree. The file is written
- * beside the target and moved over it only once every byte is on disk, so a
- * failure leaves the file that was there untouched. */
+/* Appends one POI that writeOv2 writes as an extended record: extra holds extraLength
+ * bytes (NULs included) that follow the description's NUL, as getOv2PoiExtra gives
+ * them. Refused as addOv2Poi refuses, and for a null extra or a negative length. */
+OV2_API int32_t addOv2ExtendedPoi(const char* description, double latitude, double longitude, const char* extra,
+    int32_t extraLength);
+
+/* Writes the list to the file at this path, one record per POI in list order: an
+ * extended record for a POI added with its extra bytes, a simple one for any other;
+ * positions rounded to the nearest 1/100000 degree. The file is written beside the
+ * target and moved over it only once every byte is on disk, so a failure leaves the
+ * file that was there untouched. */
 OV2_API int32_t writeOv2(const char* path);
+
+/* One POI with what an extended record holds besides: as Ov2PoiRef, and the bytes that
+ * follow the description's NUL in an extended record (see getOv2PoiExtra); extra is
+ * null for a simple POI. */
+typedef struct Ov2PoiRecord {
+    const char* description;
+    int32_t length; /* bytes before the NUL */
+    double latitude;
+    double longitude;
+    const char* extra;
+    int32_t extraLength;
+} Ov2PoiRecord;
+
+/* readOv2Records' flags. OV2_READ_GOOD_PART: a malformed file hands over the POIs that
+ * stand before its first fault, and those of a skipper block that runs past the end (the
+ * records inside it are read on), then gives the fault's status and offset. Any other
+ * failure hands over nothing, as without the flag. */
+#define OV2_READ_GOOD_PART 1
+
+typedef int32_t (*Ov2RecordVisitor)(void* context, int32_t total, const Ov2PoiRecord* pois, int32_t count);
+
+/* As readOv2Each, with each POI's extra bytes. total is the number of POIs handed over
+ * in all, also when OV2_READ_GOOD_PART stops before a fault. */
+OV2_API int32_t readOv2Records(const char* path, int32_t flags, Ov2RecordVisitor visit, void* context);
+
+typedef int32_t (*Ov2RecordSource)(void* context, int32_t first, Ov2PoiRecord* out, int32_t capacity);
+
+/* As writeOv2Each, writing a POI with extra bytes (extra not null, extraLength >= 0) as an
+ * extended record. */
+OV2_API int32_t writeOv2Records(const char* path, Ov2RecordSource source, void* context);
 
 /* Great-circle distance in kilometres (haversine, mean Earth radius
  * 6371.0088 km); symmetric, 0 for equal positions, never NaN for finite input. */

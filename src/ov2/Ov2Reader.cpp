@@ -49,10 +49,13 @@ struct Window {
 };
 
 // Checks every record and hands each POI to onPoi(latitude units, longitude
-// units, description, its length). A window that is not the last stops at the first
-// record not wholly in it and gives its place in `unfinished`.
+// units, description, its length, extra bytes, their length); the extra bytes are an
+// extended record's after the description's NUL, null for a simple record. A window that
+// is not the last stops at the first record not wholly in it and gives its place in
+// `unfinished`. With `overlong`, a skipper block that runs past the end is told there
+// (the first one) and the records after the skipper are read on.
 template <typename OnPoi>
-Ov2Status walkRecords(const Window& window, OnPoi&& onPoi, size_t* unfinished = nullptr)
+Ov2Status walkRecords(const Window& window, OnPoi&& onPoi, size_t* unfinished = nullptr, Ov2Status* overlong = nullptr)
 {
     const unsigned char* bytes = window.bytes;
     size_t pos = 0;
@@ -76,10 +79,15 @@ Ov2Status walkRecords(const Window& window, OnPoi&& onPoi, size_t* unfinished = 
             return Ov2Status::failureAt(OV2_ERROR_LENGTH, offset, "record" + at(offset) + " too short for type "
                     + std::to_string(type) + ": length " + std::to_string(length) + ", at least "
                     + std::to_string(minimumLength(type)));
-        if (uint64_t(length) > left)
-            return Ov2Status::failureAt(OV2_ERROR_TRUNCATED, offset, "truncated record" + at(offset) + ": type "
-                    + std::to_string(type) + ", length " + std::to_string(length) + ", only "
+        if (uint64_t(length) > left) {
+            Ov2Status truncated = Ov2Status::failureAt(OV2_ERROR_TRUNCATED, offset, "truncated record" + at(offset)
+                    + ": type " + std::to_string(type) + ", length " + std::to_string(length) + ", only "
                     + std::to_string(left) + " bytes left");
+            if (type != kSkipper || !overlong)
+                return truncated;
+            if (overlong->ok())
+                *overlong = std::move(truncated);
+        }
         if (type == kSkipper) {
             // The block's records follow at once.
             pos += kSkipperSize;
@@ -98,8 +106,11 @@ Ov2Status walkRecords(const Window& window, OnPoi&& onPoi, size_t* unfinished = 
         if (!nul)
             return Ov2Status::failureAt(OV2_ERROR_UNTERMINATED, offset, "description" + at(offset + kPoiHeaderSize)
                     + " has no NUL inside its record of " + std::to_string(length) + " bytes" + at(offset));
-        onPoi(readInt32(bytes + pos + kLatitudeAt), readInt32(bytes + pos + kLongitudeAt), text,
-            size_t(static_cast<const unsigned char*>(nul) - text));
+        const size_t textLength = size_t(static_cast<const unsigned char*>(nul) - text);
+        const unsigned char* extra = type == kExtendedPoi ? text + textLength + 1 : nullptr;
+        const size_t extraLength = extra ? size_t(length) - kPoiHeaderSize - textLength - 1 : 0;
+        onPoi(readInt32(bytes + pos + kLatitudeAt), readInt32(bytes + pos + kLongitudeAt), text, textLength, extra,
+            extraLength);
         pos += size_t(length);
     }
     return Ov2Status::success();
@@ -147,7 +158,7 @@ public:
     // The descriptions handed to onPoi stay in place until the window moves on or goes,
     // which windowDone() is told first.
     template <typename OnPoi, typename WindowDone>
-    Ov2Status walk(OnPoi&& onPoi, WindowDone&& windowDone)
+    Ov2Status walk(OnPoi&& onPoi, WindowDone&& windowDone, Ov2Status* overlong = nullptr)
     {
         constexpr size_t kWindowBytes = size_t(4) << 20;
         std::vector<unsigned char> window(std::min(kWindowBytes, std::max<size_t>(mSize, kSkipperSize)));
@@ -167,7 +178,8 @@ public:
             // At the end the file's size is what could be read, whatever it was at the start.
             const size_t fileSize = last ? base + filled : std::max(mSize, base + filled);
             size_t unfinished = filled;
-            const Ov2Status status = walkRecords(Window{window.data(), filled, base, fileSize, last}, onPoi, &unfinished);
+            const Ov2Status status
+                = walkRecords(Window{window.data(), filled, base, fileSize, last}, onPoi, &unfinished, overlong);
             if (!status.ok())
                 return status;
             windowDone();
@@ -199,9 +211,16 @@ Ov2Status fill(Walk&& walk, PoiStore& store)
     store.release();
     size_t count = 0;
     size_t textSize = 0;
-    Ov2Status status = walk([&](int32_t, int32_t, const unsigned char*, size_t length) {
+    size_t extraCount = 0;
+    size_t extraSize = 0;
+    Ov2Status status = walk([&](int32_t, int32_t, const unsigned char*, size_t length, const unsigned char* extra,
+                                size_t extraLength) {
         ++count;
         textSize += length + 1;
+        if (extra) {
+            ++extraCount;
+            extraSize += extraLength + 1;
+        }
     });
     if (!status.ok())
         return status;
@@ -212,12 +231,25 @@ Ov2Status fill(Walk&& walk, PoiStore& store)
     text.allocate(textSize);
     std::vector<PoiEntry> entries;
     entries.reserve(count);
+    ByteArena extraText;
+    extraText.allocate(extraSize);
+    std::vector<PoiExtra> extras;
+    extras.reserve(extraCount);
     size_t kept = 0;
+    size_t extraKept = 0;
     bool changed = false;
-    status = walk([&](int32_t latitude, int32_t longitude, const unsigned char* description, size_t length) {
-        changed = changed || entries.size() == count || length + 1 > textSize - kept;
+    status = walk([&](int32_t latitude, int32_t longitude, const unsigned char* description, size_t length,
+                      const unsigned char* extra, size_t extraLength) {
+        changed = changed || entries.size() == count || length + 1 > textSize - kept
+            || (extra && (extras.size() == extraCount || extraLength + 1 > extraSize - extraKept));
         if (changed)
             return;
+        if (extra) {
+            std::memcpy(extraText.data() + extraKept, extra, extraLength);
+            extraText.data()[extraKept + extraLength] = '\0';
+            extras.push_back({entries.size(), extraKept, extraLength});
+            extraKept += extraLength + 1;
+        }
         std::memcpy(text.data() + kept, description, length + 1);
         entries.push_back({toDegrees(latitude), toDegrees(longitude), kept});
         kept += length + 1;
@@ -226,8 +258,86 @@ Ov2Status fill(Walk&& walk, PoiStore& store)
         status = Ov2Status::failure(OV2_ERROR_READ, "the file changed while it was read");
     if (!status.ok())
         return status;
-    store.adopt(std::move(text), std::move(entries));
+    store.adopt(std::move(text), std::move(entries), std::move(extraText), std::move(extras));
     return Ov2Status::success();
+}
+
+bool isFault(const Ov2Status& status)
+{
+    switch (status.code) {
+    case OV2_ERROR_RECORD_TYPE:
+    case OV2_ERROR_TRUNCATED:
+    case OV2_ERROR_LENGTH:
+    case OV2_ERROR_UNTERMINATED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Ov2PoiRef asRef(const Ov2PoiRecord& record)
+{
+    return {record.description, record.length, record.latitude, record.longitude};
+}
+
+// Hands the file's POIs to handOver(total, pois, count) in blocks once the file is checked
+// (up to its first fault with goodPart); handOver's true stops the handing over.
+template <typename HandOver>
+Ov2Status visitFile(const char* path, bool goodPart, HandOver&& handOver)
+{
+    FileReader file;
+    Ov2Status status = file.open(path);
+    if (!status.ok())
+        return status;
+    size_t count = 0;
+    Ov2Status overlong;
+    status = file.walk([&](int32_t, int32_t, const unsigned char*, size_t, const unsigned char*, size_t) { ++count; },
+        [] {}, goodPart ? &overlong : nullptr);
+    if (!status.ok() && !(goodPart && isFault(status)))
+        return status;
+    // What the file holds before its first fault, which comes last whatever else is wrong.
+    const Ov2Status fault = status.ok() ? overlong : status;
+    if (count > size_t(INT32_MAX))
+        return Ov2Status::failure(OV2_ERROR_LIMIT, "the file holds more than " + std::to_string(INT32_MAX) + " POIs");
+
+    constexpr int32_t kBlock = 1024;
+    Ov2PoiRecord block[kBlock];
+    int32_t filled = 0;
+    size_t handed = 0;
+    bool stopped = false;
+    bool changed = false;
+    auto flush = [&] {
+        if (filled > 0 && !stopped)
+            stopped = handOver(int32_t(count), block, filled);
+        filled = 0;
+    };
+    // The file is read again: should it have changed since the check, this says where.
+    Ov2Status ignored;
+    status = file.walk([&](int32_t latitude, int32_t longitude, const unsigned char* text, size_t length,
+                           const unsigned char* extra, size_t extraLength) {
+        if (stopped)
+            return;
+        if (handed == count) {
+            changed = stopped = true;
+            return;
+        }
+        ++handed;
+        // Positions are converted here: the file's units become degrees as readOv2 gives them.
+        block[filled++] = {reinterpret_cast<const char*>(text), int32_t(length), toDegrees(latitude),
+            toDegrees(longitude), reinterpret_cast<const char*>(extra), int32_t(extraLength)};
+        if (filled == kBlock)
+            flush();
+    }, flush, goodPart ? &ignored : nullptr);
+    if (changed)
+        return Ov2Status::failure(OV2_ERROR_READ, "the file changed while it was read");
+    if (status.ok())
+        return fault;
+    if (status.code == fault.code && status.offset == fault.offset) {
+        // The same fault again: what stood before it is handed over.
+        flush();
+        return fault;
+    }
+    return status;
 }
 
 } // namespace
@@ -236,38 +346,22 @@ Ov2Status Ov2Reader::visit(const char* path, Ov2PoiVisitor visitor, void* contex
 {
     if (!visitor)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no visitor given");
-    FileReader file;
-    Ov2Status status = file.open(path);
-    if (!status.ok())
-        return status;
-    size_t count = 0;
-    status = file.walk([&](int32_t, int32_t, const unsigned char*, size_t) { ++count; }, [] {});
-    if (!status.ok())
-        return status;
-    if (count > size_t(INT32_MAX))
-        return Ov2Status::failure(OV2_ERROR_LIMIT, "the file holds more than " + std::to_string(INT32_MAX) + " POIs");
-
-    constexpr int32_t kBlock = 1024;
-    Ov2PoiRef block[kBlock];
-    int32_t filled = 0;
-    bool stopped = false;
-    // Positions are converted here: the file's units become degrees as readOv2 gives them.
-    auto handOver = [&] {
-        stopped = visitor(context, int32_t(count), block, filled) != 0;
-        filled = 0;
-    };
-    // The file is read again: should it have changed since the check, this says where.
-    status = file.walk([&](int32_t latitude, int32_t longitude, const unsigned char* text, size_t length) {
-        if (stopped)
-            return;
-        block[filled++] = {reinterpret_cast<const char*>(text), int32_t(length), toDegrees(latitude), toDegrees(longitude)};
-        if (filled == kBlock)
-            handOver();
-    }, [&] {
-        if (filled > 0 && !stopped)
-            handOver();
+    Ov2PoiRef refs[1024];
+    return visitFile(path, false, [&](int32_t total, const Ov2PoiRecord* records, int32_t count) {
+        for (int32_t i = 0; i < count; ++i)
+            refs[i] = asRef(records[i]);
+        return visitor(context, total, refs, count) != 0;
     });
-    return status;
+}
+
+Ov2Status Ov2Reader::visitRecords(const char* path, int32_t flags, Ov2RecordVisitor visitor, void* context)
+{
+    if (!visitor)
+        return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no visitor given");
+    return visitFile(path, (flags & OV2_READ_GOOD_PART) != 0, [&](int32_t total, const Ov2PoiRecord* records,
+                                                                  int32_t count) {
+        return visitor(context, total, records, count) != 0;
+    });
 }
 
 Ov2Status Ov2Reader::read(const char* path, PoiStore& store)

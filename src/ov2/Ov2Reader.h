@@ -19,6 +19,8 @@ public:
     static Ov2Status parse(const unsigned char* bytes, size_t size, PoiStore& store);
     // Hands the file's POIs to a caller's visitor in blocks once the whole file is checked.
     static Ov2Status visit(const char* path, Ov2PoiVisitor visitor, void* context);
+    // The same with each POI's extra bytes; flags as readOv2Records takes them.
+    static Ov2Status visitRecords(const char* path, int32_t flags, Ov2RecordVisitor visitor, void* context);
 };
 
 } // namespace ov2

@@ -1,5 +1,6 @@
 #include "PoiStore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ov2 {
@@ -10,27 +11,58 @@ size_t PoiStore::descriptionLength(size_t index) const
     return end - mEntries[index].textOffset - 1;
 }
 
-void PoiStore::add(const char* description, size_t length, double latitude, double longitude)
+const PoiExtra* PoiStore::extra(size_t index) const
 {
-    mEntries.push_back({latitude, longitude, mText.size()});
+    auto found = std::lower_bound(mExtras.begin(), mExtras.end(), index,
+        [](const PoiExtra& extra, size_t wanted) { return extra.index < wanted; });
+    return found != mExtras.end() && found->index == index ? &*found : nullptr;
+}
+
+void PoiStore::add(const char* description, size_t length, double latitude, double longitude, const char* extra,
+    size_t extraLength)
+{
+    if (extra) {
+        mExtras.push_back({mEntries.size(), mExtraText.size(), extraLength});
+        try {
+            mExtraText.appendString(extra, extraLength);
+        } catch (...) {
+            mExtras.pop_back();
+            throw;
+        }
+    }
+    // The extra bytes already stored stay unlisted when what follows fails.
+    try {
+        mEntries.push_back({latitude, longitude, mText.size()});
+    } catch (...) {
+        if (extra)
+            mExtras.pop_back();
+        throw;
+    }
     try {
         mText.appendString(description, length);
     } catch (...) {
         mEntries.pop_back();
+        if (extra)
+            mExtras.pop_back();
         throw;
     }
 }
 
-void PoiStore::adopt(ByteArena&& text, std::vector<PoiEntry>&& entries)
+void PoiStore::adopt(ByteArena&& text, std::vector<PoiEntry>&& entries, ByteArena&& extraText,
+    std::vector<PoiExtra>&& extras)
 {
     mText = std::move(text);
     mEntries = std::move(entries);
+    mExtraText = std::move(extraText);
+    mExtras = std::move(extras);
 }
 
 void PoiStore::release()
 {
     mText.release();
     std::vector<PoiEntry>().swap(mEntries);
+    mExtraText.release();
+    std::vector<PoiExtra>().swap(mExtras);
 }
 
 } // namespace ov2

@@ -33,6 +33,21 @@ QByteArray libraryPath(const QString& file)
     return QFile::encodeName(file);
 }
 
+// The bytes a cell holds one character each (all below 256), appended.
+void appendBytes(QAnyStringView cell, QByteArray& bytes)
+{
+    if (cell.isEmpty())
+        return;
+    if (IsLatin1(cell)) {
+        bytes.append(static_cast<const char*>(cell.data()), cell.size());
+        return;
+    }
+    WithUtf16(cell, [&bytes](QStringView units) {
+        for (const QChar c : units)
+            bytes.append(char(c.unicode()));
+    });
+}
+
 // The library's failure in the user's words.
 QString libraryError(int32_t code)
 {
@@ -123,7 +138,9 @@ Ov2Files::Read Ov2Files::readRows(const QString& file, bool replacing)
 {
     Reading reading {*this, file, replacing, false, 0, {}};
     initOv2();
-    const int32_t code = readOv2Each(libraryPath(file).constData(), &Ov2Files::takePois, &reading);
+    // A damaged file gives what stands before the damage, which the user may want back.
+    const int32_t code
+        = readOv2Records(libraryPath(file).constData(), OV2_READ_GOOD_PART, &Ov2Files::takePois, &reading);
     const QString reason = code == OV2_OK ? QString() : libraryError(code);
     deInitOv2();
     if (code != OV2_OK && !reading.begun) {
@@ -136,9 +153,9 @@ Ov2Files::Read Ov2Files::readRows(const QString& file, bool replacing)
     d.Model().endBatch();
     if (code == OV2_OK)
         return Read::Whole;
-    // The file changed meanwhile, a read failed or memory ran out part way: the rows
-    // added so far stay, but the part of a file is no document of it, which a save would
-    // put in the whole file's place.
+    // The file is damaged, changed meanwhile, a read failed or memory ran out part way: the
+    // rows added so far stay, but the part of a file is no document of it, which a save
+    // would put in the whole file's place.
     const QString added = QString::number(reading.added);
     if (replacing) {
         d.setFileOv2Aperto(QString());
@@ -163,16 +180,16 @@ void Ov2Files::beginReading(Reading& reading, int count)
     mRows.beginReading(count);
 }
 
-int32_t Ov2Files::takePois(void* context, int32_t total, const Ov2PoiRef* pois, int32_t count)
+int32_t Ov2Files::takePois(void* context, int32_t total, const Ov2PoiRecord* pois, int32_t count)
 {
     Reading& reading = *static_cast<Reading*>(context);
     Ov2Files& files = reading.files;
     if (!reading.begun)
         files.beginReading(reading, total);
     for (int i = 0; i < count; ++i) {
-        const Ov2PoiRef& poi = pois[i];
+        const Ov2PoiRecord& poi = pois[i];
         files.mRows.addRead(Latin1Codec::toText(QByteArrayView(poi.description, poi.length), reading.room),
-                            poi.latitude, poi.longitude);
+                            poi.latitude, poi.longitude, QLatin1StringView(poi.extra, poi.extra ? poi.extraLength : 0));
     }
     reading.added += count;
     return 0;
@@ -189,7 +206,7 @@ void Ov2Files::openFile(const QString& file)
     emit d.markersStale();
 }
 
-int32_t Ov2Files::giveRows(void* context, int32_t first, Ov2PoiRef* out, int32_t capacity)
+int32_t Ov2Files::giveRows(void* context, int32_t first, Ov2PoiRecord* out, int32_t capacity)
 {
     Writing& writing = *static_cast<Writing*>(context);
     const PoiDocument& d = writing.document;
@@ -198,21 +215,31 @@ int32_t Ov2Files::giveRows(void* context, int32_t first, Ov2PoiRef* out, int32_t
         return 0;
     // The block's descriptions one after the other in one buffer, kept until the next block.
     writing.texts.clear();
+    writing.extras.clear();
     std::vector<qsizetype>& ends = writing.ends;
     ends.clear();
+    std::vector<qsizetype>& extraEnds = writing.extraEnds;
+    extraEnds.clear();
     for (int row = first; row < end; ++row) {
         bool lost = false;
         Latin1Codec::fromUnicode(d.CellView(row, Description), writing.text, &lost);
         writing.replaced += lost ? 1 : 0;
         writing.texts += writing.text;
         ends.push_back(writing.texts.size());
+        appendBytes(d.CellView(row, Extra), writing.extras);
+        extraEnds.push_back(writing.extras.size());
     }
     qsizetype from = 0;
+    qsizetype extraFrom = 0;
     for (int row = first; row < end; ++row) {
         const qsizetype to = ends[size_t(row - first)];
+        const qsizetype extraTo = extraEnds[size_t(row - first)];
+        // Rows read from an extended record are written as one again; the others are simple.
+        const char* extra = extraTo > extraFrom ? writing.extras.constData() + extraFrom : nullptr;
         *out++ = {writing.texts.constData() + from, int32_t(to - from), Val(d.CellView(row, Latitude)),
-                  Val(d.CellView(row, Longitude))};
+                  Val(d.CellView(row, Longitude)), extra, int32_t(extraTo - extraFrom)};
         from = to;
+        extraFrom = extraTo;
     }
     return end - first;
 }
@@ -222,9 +249,9 @@ bool Ov2Files::writeFile(const QString& file)
     QString error;
     // The library writes beside the file and replaces it only when every byte is down; it
     // takes the rows block by block, so that they are never held twice.
-    Writing writing{d, {}, {}, {}, 0};
+    Writing writing{d, {}, {}, {}, {}, {}, 0};
     initOv2();
-    const int32_t code = writeOv2Each(libraryPath(file).constData(), &Ov2Files::giveRows, &writing);
+    const int32_t code = writeOv2Records(libraryPath(file).constData(), &Ov2Files::giveRows, &writing);
     if (code != OV2_OK)
         error = libraryError(code);
     const int replaced = writing.replaced;

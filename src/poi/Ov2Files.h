@@ -47,7 +47,7 @@ private:
         QString room;
     };
     void beginReading(Reading& reading, int count);
-    static int32_t takePois(void* context, int32_t total, const Ov2PoiRef* pois, int32_t count);
+    static int32_t takePois(void* context, int32_t total, const Ov2PoiRecord* pois, int32_t count);
     // Makes the file the document, replacing its rows.
     void openFile(const QString& file);
     // Writes every row to the file and makes it the document's file; says why when it cannot.
@@ -58,9 +58,12 @@ private:
         QByteArray text;
         QByteArray texts;
         std::vector<qsizetype> ends;
+        // The extended records' bytes after the descriptions, and where each row's end.
+        QByteArray extras;
+        std::vector<qsizetype> extraEnds;
         int replaced;
     };
-    static int32_t giveRows(void* context, int32_t first, Ov2PoiRef* out, int32_t capacity);
+    static int32_t giveRows(void* context, int32_t first, Ov2PoiRecord* out, int32_t capacity);
 
     PoiDocument& d;
     PoiRows& mRows;

@@ -65,6 +65,7 @@ void PoiRows::InizializzaTabella(Listbox& list)
     list.setHeading(Id, QStringLiteral("Id"));
     list.setHeading(Mod, QStringLiteral("Mod"));
     list.setHeading(Check, QStringLiteral("Check"));
+    list.setHeading(Extra, QStringLiteral("Extra"));
     list.setColumnAlignment(Latitude, Listbox::AlignDecimal);
     list.setColumnAlignment(Longitude, Listbox::AlignDecimal);
 }
@@ -92,7 +93,7 @@ void PoiRows::beginReading(int count)
     mPhoneOk = &PictureSource::Picture(QStringLiteral("phone_ok"));
 }
 
-void PoiRows::addRead(QAnyStringView description, double latitude, double longitude)
+void PoiRows::addRead(QAnyStringView description, double latitude, double longitude, QLatin1StringView extra)
 {
     ListboxModel& rows = d.Model();
     const int row = d.ListCount();
@@ -104,7 +105,7 @@ void PoiRows::addRead(QAnyStringView description, double latitude, double longit
     NewUuidText(identifier);
     const QAnyStringView cells[] = {description, CoordinateRule::Formatted(latitude, latitudeRoom),
                                     CoordinateRule::Formatted(longitude, longitudeRoom),
-                                    QLatin1StringView(identifier, 36), QLatin1StringView("0")};
+                                    QLatin1StringView(identifier, 36), QLatin1StringView("0"), QAnyStringView(), extra};
     rows.insertRow(row, cells, int(std::size(cells)));
     rows.setCheckBox(row, Description, true);
     const Phone phone = phoneOf(description);

@@ -25,7 +25,8 @@ public:
     // modified mark "0", in the same order: the rows are appended as they come and the long
     // ones moved to the top by finishReading. Inside a batch of the list's model.
     void beginReading(int count);
-    void addRead(QAnyStringView description, double latitude, double longitude);
+    // extra: an extended record's bytes after the description, one character each.
+    void addRead(QAnyStringView description, double latitude, double longitude, QLatin1StringView extra = {});
     void finishReading();
     // Removes the marked rows.
     void EliminaPdiDallaLista();
