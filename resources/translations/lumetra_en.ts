@@ -429,6 +429,20 @@
         <source>lkLinesSkipped</source>
         <translation>Lines not imported: %1. Their longitude or latitude is not a number within -180..180 or -90..90 (a header line, or the two columns swapped, for one).</translation>
     </message>
+    <message numerus="yes">
+        <source>lkLinesTooShort</source>
+        <translation>
+            <numerusform>%n line was not imported: it holds fewer than three fields (longitude, latitude, description).</numerusform>
+            <numerusform>%n lines were not imported: they hold fewer than three fields (longitude, latitude, description).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>lkLineBreaks</source>
+        <translation>
+            <numerusform>%n line break was written as a blank, so that each POI stays on one line.</numerusform>
+            <numerusform>%n line breaks were written as blanks, so that each POI stays on one line.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Ov2Files</name>

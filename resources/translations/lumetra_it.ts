@@ -429,6 +429,20 @@
         <source>lkLinesSkipped</source>
         <translation>Righe non importate: %1. La loro longitudine o latitudine non è un numero compreso tra -180 e 180 o tra -90 e 90 (per esempio una riga di intestazione, o le due colonne scambiate).</translation>
     </message>
+    <message numerus="yes">
+        <source>lkLinesTooShort</source>
+        <translation>
+            <numerusform>%n riga non è stata importata: ha meno di tre campi (longitudine, latitudine, descrizione).</numerusform>
+            <numerusform>%n righe non sono state importate: hanno meno di tre campi (longitudine, latitudine, descrizione).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>lkLineBreaks</source>
+        <translation>
+            <numerusform>%n interruzione di riga è stata scritta come spazio, così che ogni PDI resti su una sola riga.</numerusform>
+            <numerusform>%n interruzioni di riga sono state scritte come spazi, così che ogni PDI resti su una sola riga.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Ov2Files</name>

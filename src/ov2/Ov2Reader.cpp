@@ -180,10 +180,9 @@ public:
             size_t unfinished = filled;
             const Ov2Status status
                 = walkRecords(Window{window.data(), filled, base, fileSize, last}, onPoi, &unfinished, overlong);
-            if (!status.ok())
-                return status;
+            // The POIs before a fault are handed over too, while the window still holds them.
             windowDone();
-            if (last)
+            if (!status.ok() || last)
                 return status;
             if (unfinished == 0) {
                 // A record longer than the window: the window grows until it holds it, or the file ends.
@@ -295,7 +294,7 @@ Ov2Status visitFile(const char* path, bool goodPart, HandOver&& handOver)
         [] {}, goodPart ? &overlong : nullptr);
     if (!status.ok() && !(goodPart && isFault(status)))
         return status;
-    // What the file holds before its first fault, which comes last whatever else is wrong.
+    // Where reading stops, or else the skipper block that runs past the end.
     const Ov2Status fault = status.ok() ? overlong : status;
     if (count > size_t(INT32_MAX))
         return Ov2Status::failure(OV2_ERROR_LIMIT, "the file holds more than " + std::to_string(INT32_MAX) + " POIs");
@@ -330,14 +329,8 @@ Ov2Status visitFile(const char* path, bool goodPart, HandOver&& handOver)
     }, flush, goodPart ? &ignored : nullptr);
     if (changed)
         return Ov2Status::failure(OV2_ERROR_READ, "the file changed while it was read");
-    if (status.ok())
-        return fault;
-    if (status.code == fault.code && status.offset == fault.offset) {
-        // The same fault again: what stood before it is handed over.
-        flush();
-        return fault;
-    }
-    return status;
+    // The same fault again, or where the file changed meanwhile.
+    return status.ok() ? fault : status;
 }
 
 } // namespace

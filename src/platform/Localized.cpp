@@ -10,3 +10,11 @@ QString GetLocalizedString(const char* context, const char* name, const char* de
         return QString::fromUtf8(defaultText);
     return text;
 }
+
+QString GetLocalizedCount(const char* context, const char* name, int count, const char* defaultText)
+{
+    const QString text = QCoreApplication::translate(context, name, nullptr, count);
+    if (text == QLatin1String(name))
+        return QString::fromUtf8(defaultText).replace(QLatin1String("%n"), QString::number(count));
+    return text;
+}

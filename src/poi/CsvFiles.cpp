@@ -12,6 +12,11 @@
 #include "poi/PoiRows.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +43,87 @@ QList<QStringView> splitLines(QStringView text)
     return lines;
 }
 
+// Whether the text holds a CR or an LF.
+bool hasLineBreak(QAnyStringView text)
+{
+    if (IsLatin1(text)) {
+        const auto* bytes = static_cast<const char*>(text.data());
+        return std::any_of(bytes, bytes + text.size(), [](char c) { return c == '\r' || c == '\n'; });
+    }
+    return WithUtf16(text, [](QStringView units) {
+        return units.contains(u'\r') || units.contains(u'\n');
+    });
+}
+
+// The text with each line break (CR LF, LF or CR) made one blank, so that a field read back
+// keeps its POI on one line; `breaks` counts them.
+QString oneLine(QAnyStringView text, int& breaks)
+{
+    QString line;
+    WithUtf16(text, [&](QStringView units) {
+        line.reserve(units.size());
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const QChar c = units[i];
+            if (c != u'\r' && c != u'\n') {
+                line += c;
+                continue;
+            }
+            if (c == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n')
+                ++i;
+            line += u' ';
+            ++breaks;
+        }
+    });
+    return line;
+}
+
+// A field of an exported line in Windows Latin-1, on one line; tells whether a character
+// became "?".
+bool appendField(QByteArray& out, QAnyStringView cell, int& breaks)
+{
+    bool replaced = false;
+    const QAnyStringView text = Trimmed(cell);
+    out += hasLineBreak(text) ? Latin1Codec::fromUnicode(oneLine(text, breaks), &replaced)
+                              : Latin1Codec::fromUnicode(text, &replaced);
+    return replaced;
+}
+
+// Whether any byte lies beyond ASCII, looked for eight at a time.
+bool hasHighByte(QByteArrayView bytes)
+{
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ull)
+            return true;
+    }
+    for (; i < size; ++i) {
+        if (data[i] & 0x80)
+            return true;
+    }
+    return false;
+}
+
+// UTF-8 when the file starts with the byte-order mark, or when it is valid UTF-8 and holds a
+// character beyond ASCII (what editors and spreadsheets write on Linux); Windows Latin-1
+// otherwise, whose accented letters next to plain ones are not valid UTF-8.
+QString decoded(QByteArrayView bytes)
+{
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.sliced(bom.size()));
+    if (hasHighByte(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return Latin1Codec::toUnicode(bytes);
+}
+
 // A coordinate written as a quoted field, "41.89021", is read without its quotes.
 QStringView unquoted(QStringView field)
 {
@@ -48,6 +134,10 @@ QStringView unquoted(QStringView field)
 
 }  // namespace
 
+LOCALIZED_COUNT(CsvFiles, lkLinesTooShort,
+    "%n lines were not imported: they hold fewer than three fields (longitude, latitude, description).")
+LOCALIZED_COUNT(CsvFiles, lkLineBreaks,
+    "%n line breaks were written as blanks, so that each POI stays on one line.")
 LOCALIZED_TEXT(CsvFiles, lkLinesSkipped,
     "Lines not imported: %1. Their longitude or latitude is not a number within -180..180 or "
     "-90..90 (a header line, or the two columns swapped, for one).")
@@ -74,17 +164,13 @@ void CsvFiles::SalvaCsv()
 
     QByteArray out;
     int replacedRows = 0;
+    int breaks = 0;
     for (int row = 0; row < d.ListCount(); ++row) {
-        bool replaced = false;
-        bool any = false;
-        out += Latin1Codec::fromUnicode(Trimmed(d.CellView(row, Longitude)), &replaced);
-        any |= replaced;
+        bool any = appendField(out, d.CellView(row, Longitude), breaks);
         out += ',';
-        out += Latin1Codec::fromUnicode(Trimmed(d.CellView(row, Latitude)), &replaced);
-        any |= replaced;
+        any |= appendField(out, d.CellView(row, Latitude), breaks);
         out += ',';
-        out += Latin1Codec::fromUnicode(Trimmed(d.CellView(row, Description)), &replaced);
-        any |= replaced;
+        any |= appendField(out, d.CellView(row, Description), breaks);
         out += ",\r\n";
         replacedRows += any ? 1 : 0;
     }
@@ -95,8 +181,13 @@ void CsvFiles::SalvaCsv()
         services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()));
         return;
     }
+    QStringList said;
     if (replacedRows > 0)
-        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replacedRows));
+        said << PoiDocument::lkLatin1Replaced().arg(replacedRows);
+    if (breaks > 0)
+        said << lkLineBreaks(breaks);
+    if (!said.isEmpty())
+        services.MsgBox(said.join(u' '));
 }
 
 bool CsvFiles::_FileImportCsv_Action()
@@ -114,24 +205,25 @@ bool CsvFiles::_FileImportCsv_Action()
         services.MsgBox(PoiDocument::lkReadError().arg(path, reason));
         return false;
     }
-    // A file that starts with the byte-order mark was written as UTF-8 (by a spreadsheet,
-    // say); any other is Windows Latin-1.
-    const QByteArrayView bom("\xEF\xBB\xBF");
-    const QString text = bytes.startsWith(bom) ? QString::fromUtf8(QByteArrayView(bytes).sliced(bom.size()))
-                                               : Latin1Codec::toUnicode(bytes);
+    const QString text = decoded(bytes);
     bytes.clear();
 
     int skipped = 0;
+    int tooShort = 0;
     d.Model().beginBatch();
     for (QStringView line : splitLines(text)) {
         const QList<QStringView> fields = line.split(u',');
         // A line without three fields or without a position on the globe holds no POI: a
-        // header, a note, columns swapped. Blank lines are not worth a word.
-        const QStringView longitude = fields.size() >= 3 ? unquoted(fields[0]) : QStringView();
-        const QStringView latitude = fields.size() >= 3 ? unquoted(fields[1]) : QStringView();
+        // note, a header, columns swapped. Blank lines are not worth a word.
+        if (fields.size() < 3) {
+            tooShort += line.trimmed().isEmpty() ? 0 : 1;
+            continue;
+        }
+        const QStringView longitude = unquoted(fields[0]);
+        const QStringView latitude = unquoted(fields[1]);
         if (!CoordinateRule::IsCoordinate(longitude, CoordinateRule::Axis::Longitude)
             || !CoordinateRule::IsCoordinate(latitude, CoordinateRule::Axis::Latitude)) {
-            skipped += line.trimmed().isEmpty() ? 0 : 1;
+            ++skipped;
             continue;
         }
         mRows.AggiungiPdiAllaLista(fields[2].toString(), latitude.toString(), longitude.toString(),
@@ -142,7 +234,12 @@ bool CsvFiles::_FileImportCsv_Action()
     mRows.AggiornaNumeroPdiSelezionati();
     d.setModificato(true);
     emit d.markersStale();
+    QStringList said;
     if (skipped > 0)
-        services.MsgBox(lkLinesSkipped().arg(skipped));
+        said << lkLinesSkipped().arg(skipped);
+    if (tooShort > 0)
+        said << lkLinesTooShort(tooShort);
+    if (!said.isEmpty())
+        services.MsgBox(said.join(u' '));
     return false;
 }

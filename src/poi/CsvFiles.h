@@ -17,6 +17,10 @@ public:
 
     // Said after an import that left lines out; %1 is their number.
     LOCALIZED_TEXT_DECL(lkLinesSkipped);
+    // The same for lines of fewer than three fields.
+    LOCALIZED_COUNT_DECL(lkLinesTooShort);
+    // Said after an export that wrote line breaks as blanks.
+    LOCALIZED_COUNT_DECL(lkLineBreaks);
 
 private:
     PoiDocument& d;

@@ -28,6 +28,8 @@ private slots:
     void bulkReadTakesARange();
     void initAndDeInitEmptyTheList();
     void visitHandsOverTheFileInBlocks();
+    void goodPartOfADamagedFile_data();
+    void goodPartOfADamagedFile();
     void filesLongerThanAReadingWindow();
 
 private:
@@ -321,6 +323,25 @@ int32_t collect(void* context, int32_t total, const Ov2PoiRef* pois, int32_t cou
     return visits.calls == visits.stopAfter ? 1 : 0;
 }
 
+// The same from readOv2Records, with each POI's extra bytes ("-" for none).
+struct Records {
+    QList<Poi> pois;
+    QByteArrayList extras;
+    int total = -1;
+};
+
+int32_t collectRecords(void* context, int32_t total, const Ov2PoiRecord* pois, int32_t count)
+{
+    Records& records = *static_cast<Records*>(context);
+    records.total = total;
+    for (int i = 0; i < count; ++i) {
+        const Ov2PoiRecord& poi = pois[i];
+        records.pois.append({QByteArray(poi.description, poi.length), poi.latitude, poi.longitude});
+        records.extras.append(poi.extra ? QByteArray(poi.extra, poi.extraLength) : QByteArray("-"));
+    }
+    return 0;
+}
+
 }  // namespace
 
 void TestOv2::visitHandsOverTheFileInBlocks()
@@ -350,6 +371,67 @@ void TestOv2::visitHandsOverTheFileInBlocks()
     Visits none;
     QCOMPARE(readOv2Each(fixture({}).toLocal8Bit().constData(), collect, &none), OV2_OK);
     QCOMPARE(none.calls, 0);
+}
+
+void TestOv2::goodPartOfADamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QList<Poi>>("pois");
+    QTest::addColumn<QByteArrayList>("extras");
+
+    const QByteArray roma = poiRecord(4190280, 1249640, "Roma");  // 18 bytes
+    const QByteArray firenze = poiRecord(4377000, 1125000, "Firenze", 3, QByteArray("ID-4711\0+39 055 123456\0", 23));
+    const QByteArray both = roma + firenze;  // 62 bytes
+    const QList<Poi> read{{"Roma", 41.9028, 12.4964}, {"Firenze", 43.77, 11.25}};
+    const QByteArrayList extras{"-", QByteArray("ID-4711\0+39 055 123456\0", 23)};
+    const QByteArray box = int32le(1800000) + int32le(900000) + int32le(-1800000) + int32le(-900000);
+
+    QTest::newRow("trailing zero byte") << both + QByteArray(1, '\0') << OV2_ERROR_TRUNCATED << 62 << read << extras;
+    QTest::newRow("last record cut short") << both + roma.chopped(1) << OV2_ERROR_TRUNCATED << 62 << read << extras;
+    QTest::newRow("extended record cut inside its extra data")
+        << roma + firenze.chopped(5) << OV2_ERROR_TRUNCATED << 18 << read.mid(0, 1) << extras.mid(0, 1);
+    QTest::newRow("skipper block one byte too long: its records are read on")
+        << record(1, 21 + both.size() + 1, box) + both << OV2_ERROR_TRUNCATED << 0 << read << extras;
+    QTest::newRow("nested skipper too long, then a record of no known type")
+        << roma + record(1, 1000, box) + firenze + QByteArray("\x07\0\0\0\0", 5) << OV2_ERROR_RECORD_TYPE << 83
+        << read << extras;
+    QTest::newRow("description without its NUL") << both + record(2, 17, int32le(1) + int32le(2) + "abcd")
+                                                 << OV2_ERROR_UNTERMINATED << 62 << read << extras;
+    QTest::newRow("record too short for its type") << roma + record(0, 2, {}) + firenze << OV2_ERROR_LENGTH << 18
+                                                   << read.mid(0, 1) << extras.mid(0, 1);
+    QTest::newRow("damage before any POI") << deletedRecord("x") + QByteArray(1, '\x09') + both
+                                           << OV2_ERROR_RECORD_TYPE << 6 << QList<Poi>{} << QByteArrayList{};
+}
+
+// A damaged file hands over what stands before the damage when asked to, and nothing
+// otherwise; the damage is told as without the flag.
+void TestOv2::goodPartOfADamagedFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(int, offset);
+    QFETCH(QList<Poi>, pois);
+    QFETCH(QByteArrayList, extras);
+
+    const QByteArray path = fixture(bytes).toLocal8Bit();
+    Records records;
+    QCOMPARE(readOv2Records(path.constData(), OV2_READ_GOOD_PART, collectRecords, &records), code);
+    QCOMPARE(ov2LastErrorOffset(), offset);
+    QVERIFY2(QByteArray(ov2LastError()).contains("at byte " + QByteArray::number(offset)), ov2LastError());
+    QCOMPARE(records.pois, pois);
+    QCOMPARE(records.extras, extras);
+    QCOMPARE(records.total, pois.isEmpty() ? -1 : int(pois.size()));
+
+    // Without the flag the first fault refuses the file, a skipper block too long included.
+    Records refused;
+    const int32_t strict = readOv2Records(path.constData(), 0, collectRecords, &refused);
+    QVERIFY(strict < 0);
+    QCOMPARE(refused.total, -1);
+    loadGoodFile();
+    QCOMPARE(readOv2(path.constData()), strict);
+    QCOMPARE(getOv2PoiCount(), 0);
 }
 
 // A file of many megabytes, read a few at a time: records across every boundary, one
@@ -399,6 +481,12 @@ void TestOv2::filesLongerThanAReadingWindow()
         QCOMPARE(readOv2Each(damagedPath.constData(), collect, &refused), code);
         QCOMPARE(ov2LastErrorOffset(), far);
         QCOMPARE(refused.calls, 0);
+        // What stands before the damage is handed over when asked for.
+        Records part;
+        QCOMPARE(readOv2Records(damagedPath.constData(), OV2_READ_GOOD_PART, collectRecords, &part), code);
+        QCOMPARE(ov2LastErrorOffset(), far);
+        QCOMPARE(part.total, 200000);
+        QVERIFY(part.pois == expected.mid(0, 200000));
     }
 }
 

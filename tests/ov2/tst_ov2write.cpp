@@ -89,6 +89,39 @@ Source manyPois(int count)
     return source;
 }
 
+// What readOv2Records handed over, kept to be handed to writeOv2Records.
+struct Records {
+    QByteArrayList descriptions;
+    QByteArrayList extras;
+    QList<bool> extended;
+    QList<QPair<double, double>> positions;
+
+    static int32_t take(void* context, int32_t, const Ov2PoiRecord* pois, int32_t count)
+    {
+        auto& records = *static_cast<Records*>(context);
+        for (int32_t i = 0; i < count; ++i) {
+            records.descriptions.append(QByteArray(pois[i].description, pois[i].length));
+            records.extras.append(QByteArray(pois[i].extra, pois[i].extra ? pois[i].extraLength : 0));
+            records.extended.append(pois[i].extra != nullptr);
+            records.positions.append({pois[i].latitude, pois[i].longitude});
+        }
+        return 0;
+    }
+
+    static int32_t give(void* context, int32_t first, Ov2PoiRecord* out, int32_t capacity)
+    {
+        auto& records = *static_cast<Records*>(context);
+        int32_t given = 0;
+        for (qsizetype i = first; i < records.descriptions.size() && given < capacity; ++i, ++given) {
+            const QByteArray& extra = records.extras[i];
+            out[given] = {records.descriptions[i].constData(), int32_t(records.descriptions[i].size()),
+                records.positions[i].first, records.positions[i].second,
+                records.extended[i] ? extra.constData() : nullptr, int32_t(extra.size())};
+        }
+        return given;
+    }
+};
+
 } // namespace
 
 class TestOv2Write : public QObject {
@@ -101,6 +134,7 @@ private slots:
     void roundsPositionsToNearestUnit();
     void openAndSaveNeverMovesAPoi();
     void roundTripIsByteIdentical();
+    void extendedRecordsWrittenBackWhole();
     void writesDescriptionsWhole_data();
     void writesDescriptionsWhole();
     void refusedPoiBlocksTheWrite_data();
@@ -239,6 +273,62 @@ void TestOv2Write::writesDescriptionsWhole()
     QCOMPARE(readOv2(path8(path("d.ov2")).constData()), OV2_OK);
     QCOMPARE(getOv2PoiCount(), 3);
     QVERIFY(QByteArray(getOv2Poi(1, nullptr, nullptr)) == description);
+}
+
+// An extended record's unique id and extra data are read and written back byte for byte,
+// through the list and through the calls that take blocks; simple records stay simple.
+void TestOv2Write::extendedRecordsWrittenBackWhole()
+{
+    const QByteArray idAndExtra("ID-4711\0+39 055 123456\0", 23);
+    const QByteArray odd("\0\xff\x01", 3);  // no unique id, then bytes no NUL ends
+    const QByteArray records = poiRecord(4377000, 1125000, "Caff\xe8 Firenze", 3, idAndExtra)
+        + poiRecord(4190280, 1249640, "Roma") + poiRecord(-1, 1, "", 3, odd) + poiRecord(7, 8, "bare", 3)
+        + poiRecord(INT32_MAX, INT32_MIN, QByteArray(1000, 'k'), 3, QByteArray(5000, 'x'));
+    QVERIFY(writeFile(path("original.ov2"), skipperBlock(records) + deletedRecord("old")));
+
+    QCOMPARE(readOv2(path8(path("original.ov2")).constData()), OV2_OK);
+    const QList<Poi> pois = listedPois();
+    const QList<QByteArray> expected{idAndExtra, {}, odd, "", QByteArray(5000, 'x')};
+    QList<QByteArray> extras;
+    int32_t length = -1;
+    for (int32_t i = 0; i < getOv2PoiCount(); ++i) {
+        const char* extra = getOv2PoiExtra(i, &length);
+        QCOMPARE(extra == nullptr, i == 1);
+        extras.append(extra ? QByteArray(extra, length) : QByteArray());
+    }
+    QCOMPARE(extras, expected);
+    QCOMPARE(getOv2PoiExtra(5, &length), nullptr);
+    QCOMPARE(length, 0);
+    QCOMPARE(getOv2PoiExtra(-1, nullptr), nullptr);
+
+    initOv2();
+    for (int i = 0; i < pois.size(); ++i) {
+        const Poi& poi = pois[i];
+        QCOMPARE(i == 1 ? addOv2Poi(poi.description.constData(), poi.latitude, poi.longitude)
+                        : addOv2ExtendedPoi(poi.description.constData(), poi.latitude, poi.longitude,
+                              extras[i].constData(), int32_t(extras[i].size())),
+            OV2_OK);
+    }
+    QCOMPARE(writeOv2(path8(path("list.ov2")).constData()), OV2_OK);
+    QCOMPARE(readFile(path("list.ov2")).toHex(' '), records.toHex(' '));
+
+    Records read;
+    QCOMPARE(readOv2Records(path8(path("original.ov2")).constData(), 0, &Records::take, &read), OV2_OK);
+    QCOMPARE(read.extras, expected);
+    QCOMPARE(writeOv2Records(path8(path("blocks.ov2")).constData(), &Records::give, &read), OV2_OK);
+    QCOMPARE(readFile(path("blocks.ov2")).toHex(' '), records.toHex(' '));
+
+    // Extra bytes that are not there, or of no length, stop the write as a refused POI does.
+    initOv2();
+    QCOMPARE(addOv2ExtendedPoi("x", 1, 2, nullptr, 0), OV2_ERROR_ARGUMENT);
+    QCOMPARE(addOv2ExtendedPoi("x", 1, 2, "id", -1), OV2_ERROR_ARGUMENT);
+    QCOMPARE(getOv2PoiCount(), 0);
+    QCOMPARE(writeOv2(path8(path("list.ov2")).constData()), OV2_ERROR_INCOMPLETE);
+    read.extras[2] = "id";
+    read.extended[2] = true;
+    read.descriptions[2] = QByteArray("bad\0x", 5);
+    QCOMPARE(writeOv2Records(path8(path("blocks.ov2")).constData(), &Records::give, &read), OV2_ERROR_ARGUMENT);
+    QCOMPARE(readFile(path("blocks.ov2")).toHex(' '), records.toHex(' '));
 }
 
 void TestOv2Write::refusedPoiBlocksTheWrite_data()

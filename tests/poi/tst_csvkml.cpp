@@ -30,6 +30,7 @@ private slots:
     void emptyListShowsNoDialog();
     void exportsProposeFolderAndExtension();
     void exportReplacesWhatLatin1Lacks();
+    void exportKeepsEachPoiOnOneLine();
     void exportFailureIsReported();
     void importLines_data();
     void importLines();
@@ -166,6 +167,33 @@ void TestCsvKml::exportReplacesWhatLatin1Lacks()
     QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced().arg(1)});
 }
 
+// A line break inside a description would end its POI's line: an import would leave the
+// rest out, or read it as a POI of its own.
+void TestCsvKml::exportKeepsEachPoiOnOneLine()
+{
+    addRow("Bar\r\nRoma", "45.5", "9.25");
+    addRow("Caff\u00e8\nCitt\u00e0", "41.9", "12.5");
+    addRow("Uno\rDue\r\rTre", "1", "2");
+    addRow("x\n12.5,45.5,Injected", "43.7", "11.25");
+    addRow("\u0141\u00f3d\u017a\r\n", "51.7", "19.4");
+    QCOMPARE(FileBytes::Read(exportCsv()), QByteArray("9.25,45.5,Bar Roma,\r\n"
+                                                      "12.5,41.9,Caff\xe8 Citt\xe0,\r\n"
+                                                      "2,1,Uno Due  Tre,\r\n"
+                                                      "11.25,43.7,x 12.5,45.5,Injected,\r\n"
+                                                      "19.4,51.7,?\xf3" "d?,\r\n"));
+    // The break at the end is trimmed away, as blanks are: it is not counted.
+    QCOMPARE(f->services.messages,
+             QStringList {PoiDocument::lkLatin1Replaced().arg(1) + ' ' + CsvFiles::lkLineBreaks(6)});
+    QVERIFY(!w->Modificato());
+
+    const QByteArray bytes = FileBytes::Read(dir->filePath("out.csv"));
+    w = f->newWindow();
+    importCsv(bytes);
+    QCOMPARE(w->ListBox1()->ListCount(), 5);
+    QCOMPARE(w->ListBox1()->Cell(3, 0), QString("x 12.5"));
+    QCOMPARE(f->services.messages.size(), 1);
+}
+
 void TestCsvKml::exportFailureIsReported()
 {
     addRow("x", "1", "2");
@@ -194,8 +222,17 @@ void TestCsvKml::importLines_data()
         << QByteArray("\xEF\xBB\xBF"
                       "1,2,Caff\xC3\xA8 \xE2\x82\xAC \xE2\x80\x93 M\xC3\xBCller\r\n")
         << QStringList {"Caff\u00e8 \u20ac \u2013 M\u00fcller"};
-    QTest::newRow("UTF-8 without the mark is read as Latin-1")
-        << QByteArray("1,2,Caff\xC3\xA8\r\n") << QStringList {"Caff\u00c3\u00a8"};
+    // What editors and spreadsheets write on Linux, beside what Windows programs write.
+    QTest::newRow("UTF-8 without the mark")
+        << QByteArray("1,2,Caff\xC3\xA8 Citt\xC3\xA0 \xE2\x82\xAC\r\n3,4,M\xC3\xBCller\r\n")
+        << QStringList {"Caff\u00e8 Citt\u00e0 \u20ac", "M\u00fcller"};
+    QTest::newRow("Windows Latin-1 with accents")
+        << QByteArray("1,2,Caff\xE8 Citt\xE0 \x80\r\n3,4,M\xFCller\r\n")
+        << QStringList {"Caff\u00e8 Citt\u00e0 \u20ac", "M\u00fcller"};
+    QTest::newRow("UTF-8 but for one byte is Windows Latin-1 throughout")
+        << QByteArray("1,2,Caff\xC3\xA8\r\n3,4,Citt\xE0\r\n") << QStringList {"Caff\u00c3\u00a8", "Citt\u00e0"};
+    QTest::newRow("UTF-8 cut inside its last character is Windows Latin-1")
+        << QByteArray("1,2,Caff\xC3\xA8 \xE2\x82") << QStringList {"Caff\u00c3\u00a8 \u00e2\u201a"};
 }
 
 void TestCsvKml::importLines()
@@ -248,8 +285,10 @@ void TestCsvKml::importLeavesOutWhatIsNoPoi()
     QCOMPARE(l.Cell(1, 0), QString("\"Roma\""));
     QCOMPARE(l.Cell(1, 2), QString("12.5"));
     QCOMPARE(l.Cell(2, 0), QString("edge"));
-    // Columns swapped, or a position off the globe, are left out like words.
-    QCOMPARE(f->services.messages, QStringList {CsvFiles::lkLinesSkipped().arg(5)});
+    // Columns swapped, or a position off the globe, are left out like words; a line of
+    // fewer than three fields has a reason of its own.
+    QCOMPARE(f->services.messages,
+             QStringList {CsvFiles::lkLinesSkipped().arg(4) + ' ' + CsvFiles::lkLinesTooShort(1)});
     QVERIFY(w->Modificato());
 
     // With the mark alone before good lines, nothing is left out and nothing is said.

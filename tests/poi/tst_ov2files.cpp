@@ -2,8 +2,11 @@
 #include "platform/Listbox.h"
 #include "platform/ListboxModel.h"
 #include "platform/PoiColumn.h"
+#include "ov2/Ov2Dylib.h"
 #include "poi/Ov2Files.h"
+#include "poi/Ov2Reason.h"
 #include "poi/PoiDocument.h"
+#include "search/SearchDialog.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"
 #include "support/FileBytes.h"
@@ -55,6 +58,15 @@ QByteArray ov2Bytes(const QList<Poi>& pois)
     return bytes;
 }
 
+// An extended (type 3) record: what follows the description's NUL is the unique id and
+// the extra data, each ended by a NUL.
+QByteArray extendedBytes(const Poi& poi, const QByteArray& extra)
+{
+    const QByteArray rest = int32le(qint32(std::lround(poi.longitude * 1e5))) +
+                            int32le(qint32(std::lround(poi.latitude * 1e5))) + poi.description + '\0' + extra;
+    return char(3) + int32le(5 + rest.size()) + rest;
+}
+
 const QList<Poi> kThree = {
     {"Colosseo", 41.89021, 12.49223},
     {"Duomo di Milano", 45.46421, 9.19193},
@@ -78,6 +90,9 @@ private slots:
     void unreadableFile_data();
     void unreadableFile();
     void unreadableGivenFileLeavesWindowUntitled();
+    void damagedFileGivesItsGoodPart_data();
+    void damagedFileGivesItsGoodPart();
+    void extendedRecordsKeepTheirFields();
     void fileCutWhileRead_data();
     void fileCutWhileRead();
     void openOverModifiedDocumentAsks_data();
@@ -251,12 +266,13 @@ void TestOv2Files::unreadableFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<bool>("import");
-    const QByteArray truncated = ov2Bytes(kThree).chopped(3);
+    // Damaged before its first POI: nothing of it can be read.
+    const QByteArray truncated = ov2Bytes(kThree).left(20);
     QTest::newRow("open: missing") << QByteArray() << false << false;
-    QTest::newRow("open: truncated") << truncated << true << false;
+    QTest::newRow("open: first record cut short") << truncated << true << false;
     QTest::newRow("open: unknown record type") << QByteArray("\x09garbage", 8) << true << false;
     QTest::newRow("import: missing") << QByteArray() << false << true;
-    QTest::newRow("import: truncated") << truncated << true << true;
+    QTest::newRow("import: first record cut short") << truncated << true << true;
 }
 
 void TestOv2Files::unreadableFile()
@@ -300,6 +316,124 @@ void TestOv2Files::unreadableGivenFileLeavesWindowUntitled()
     QCOMPARE(f->windowMenuTexts(), (QStringList{"senza nome.ov2", "senza nome.ov2"}));
     QCOMPARE(f->services.messages.size(), 1);
     QVERIFY(f->services.messages[0].contains(bad));
+}
+
+void TestOv2Files::damagedFileGivesItsGoodPart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<bool>("import");
+    QList<Poi> pois;
+    for (int i = 0; i < 300; ++i)
+        pois.append({"Punto " + QByteArray::number(i), 45 + i / 1000.0, 9.5});
+    const QByteArray good = ov2Bytes(pois);
+    const int last = int(good.size() - ov2Bytes({pois.last()}).size());
+    const QByteArray box = int32le(1800000) + int32le(900000) + int32le(-1800000) + int32le(-900000);
+    const QByteArray skipper = char(1) + int32le(21 + good.size() + 1) + box;
+    const QByteArray zero(1, '\0');
+    QTest::newRow("trailing zero byte") << good + zero << int(good.size()) << 300 << false;
+    QTest::newRow("last record cut short") << good.chopped(3) << last << 299 << false;
+    QTest::newRow("skipper block one byte too long") << skipper + good << 0 << 300 << false;
+    QTest::newRow("import: trailing zero byte") << good + zero << int(good.size()) << 300 << true;
+    QTest::newRow("import: skipper block one byte too long") << skipper + good << 0 << 300 << true;
+}
+
+// What stands before the damage is the user's: it opens, but as an untitled document, so
+// that no save puts it in the damaged file's place; the message says where and how many.
+void TestOv2Files::damagedFileGivesItsGoodPart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, offset);
+    QFETCH(int, read);
+    QFETCH(bool, import);
+    const QString good = openThree();
+    const QString path = dir->filePath("Rotto.ov2");
+    FileBytes::Write(path, bytes);
+    f->services.openAnswers << path;
+    if (import)
+        w->ImportaOv2();
+    else
+        w->ApriOv2();
+
+    const QStringList descriptions = column(Description).mid(import ? 3 : 0);
+    QCOMPARE(descriptions.size(), read);
+    QCOMPARE(descriptions.first(), QString("Punto 0"));
+    QCOMPARE(descriptions.last(), QString("Punto %1").arg(read - 1));
+    QCOMPARE(list().Cell(list().ListCount() - 1, Latitude), QString::number(45 + (read - 1) / 1000.0));
+    const QString reason = Ov2Reason::Text(OV2_ERROR_TRUNCATED, offset);
+    QVERIFY(reason.contains(QString::number(offset)));
+    QCOMPARE(f->services.messages,
+             QStringList {(import ? Ov2Files::lkPartlyImported() : Ov2Files::lkPartlyOpened())
+                              .arg(path, reason, QString::number(read))});
+    QVERIFY(w->Modificato());
+    QCOMPARE(w->FileOv2Aperto(), import ? good : QString());
+    if (!import)
+        QCOMPARE(w->windowTitle(), QString("Lumetra 1.4.0.5 [senza nome.ov2 *]"));
+    w->SalvaOv2();
+    QCOMPARE(FileBytes::Read(path), bytes);
+}
+
+// An extended record's unique id and extra data stay with its row through edits, sorting
+// and replacing, and go back into the file with it; rows added here are simple.
+void TestOv2Files::extendedRecordsKeepTheirFields()
+{
+    const QByteArray idAndExtra("ID-4711\0+39 055 123456\0", 23);
+    const QByteArray odd("\0\xff\x01", 3);  // no unique id, then bytes no NUL ends
+    const QString path = dir->filePath("Estesi.ov2");
+    FileBytes::Write(path, ov2Bytes({{"Bar Roma", 41.9, 12.5}}) + extendedBytes({"Caff\xe8 Firenze", 43.77, 11.25}, idAndExtra)
+                               + extendedBytes({"Napoli", 40.85, 14.27}, odd));
+    f->services.openAnswers << path;
+    w->ApriOv2();
+    QCOMPARE(list().ListCount(), 3);
+
+    list().setColumnSortDirection(Description, -1);
+    list().setSortedColumn(Description);
+    list().Sort();
+    QCOMPARE(column(Description), (QStringList {"Napoli", "Caff\u00e8 Firenze", "Bar Roma"}));
+    list().setCell(1, Description, QString::fromUtf8("Caffè Firenze centro"));
+    list().setCell(1, Latitude, "43.77123");
+    SearchDialog search(w);
+    search.Lista = w->ListBox1();
+    search.SostituisciParola("Napoli", "Napoli Est");
+    QCOMPARE(list().Cell(0, Description), QString("Napoli Est"));
+    w->AggiungiPdiAllaLista("Nuovo", "1", "2", "1");
+    w->SalvaOv2();
+    QVERIFY(!w->Modificato());
+
+    const QByteArray saved = extendedBytes({"Napoli Est", 40.85, 14.27}, odd)
+        + extendedBytes({"Caff\xe8 Firenze centro", 43.77123, 11.25}, idAndExtra)
+        + ov2Bytes({{"Bar Roma", 41.9, 12.5}, {"Nuovo", 1, 2}});
+    QCOMPARE(FileBytes::Read(path).toHex(' '), saved.toHex(' '));
+
+    // The library reads the fields back; an import into another document keeps them too.
+    QCOMPARE(readOv2(QFile::encodeName(path).constData()), OV2_OK);
+    int32_t length = 0;
+    QCOMPARE(QByteArray(getOv2PoiExtra(1, &length), 23), idAndExtra);
+    QCOMPARE(length, 23);
+    QCOMPARE(getOv2PoiExtra(3, &length), nullptr);
+    deInitOv2();
+    Applicazione* other = f->newWindow();
+    other->AggiungiPdiAllaLista("Mio", "3", "4", "1");
+    f->services.openAnswers << path;
+    other->ImportaOv2();
+    const QString copy = dir->filePath("Copia.ov2");
+    f->services.saveAnswers << copy;
+    other->SalvaOv2ConNome();
+    QCOMPARE(FileBytes::Read(copy).toHex(' '), (ov2Bytes({{"Mio", 3, 4}}) + saved).toHex(' '));
+
+    // GPSBabel, which keeps no unique id, reads every name and position of it.
+    const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
+    if (gpsbabel.isEmpty())
+        QSKIP("gpsbabel is not installed");
+    QProcess babel;
+    babel.start(gpsbabel, {"-i", "tomtom", "-f", path, "-o", "unicsv", "-F", "-"});
+    QVERIFY(babel.waitForFinished(30000));
+    QCOMPARE(babel.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(babel.readAllStandardOutput()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts),
+             (QStringList {"No,Latitude,Longitude,Name", "1,40.850000,14.270000,\"Napoli Est\"",
+                           "2,43.771230,11.250000,\"Caff\u00e8 Firenze centro\"", "3,41.900000,12.500000,\"Bar Roma\"",
+                           "4,1.000000,2.000000,\"Nuovo\""}));
 }
 
 void TestOv2Files::fileCutWhileRead_data()

@@ -40,8 +40,12 @@ void TestOv2Reasons::readFailuresInTheUsersLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QByteArray cut = kGood + kGood.left(17);
-    const QByteArray unknown = kGood + kGood + QByteArray(1, '\x07');
+    // Damaged before any POI, so that the file is refused with the reason alone: an
+    // 18-byte deleted record stands where the good one would.
+    QByteArray deleted = kGood;
+    deleted[0] = 0;
+    const QByteArray cut = deleted + kGood.left(17);
+    const QByteArray unknown = deleted + deleted + QByteArray(1, '\x07');
     QTest::newRow("english, truncated")
         << "en" << cut << "The file \"%1\" could not be read: the record at byte 18 runs past the end of the file";
     QTest::newRow("italian, truncated")

@@ -74,13 +74,14 @@ void TestPoiRows::cleanup()
 
 void TestPoiRows::columns()
 {
-    QCOMPARE(list().ColumnCount(), 6);
+    QCOMPARE(list().ColumnCount(), 7);
     QCOMPARE(list().ColumnWidths(), QString("60%,20%,20%"));
     QVERIFY(list().HasHeading());
     QCOMPARE(list().Heading(Description), PoiDocument::lkColDescription());
     QCOMPARE(list().Heading(Id), QString("Id"));
     QCOMPARE(list().Heading(Mod), QString("Mod"));
     QCOMPARE(list().Heading(Check), QString("Check"));
+    QCOMPARE(list().Heading(Extra), QString("Extra"));
     QCOMPARE(list().ColumnAlignment(Latitude), Listbox::AlignDecimal);
     QCOMPARE(list().ColumnAlignment(Longitude), Listbox::AlignDecimal);
 }
