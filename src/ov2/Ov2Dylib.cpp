@@ -59,8 +59,8 @@ std::string shortNumber(double value)
     return text;
 }
 
-Ov2Status addPoi(const char* description, double latitude, double longitude, const char* extra = nullptr,
-    int32_t extraLength = 0)
+Ov2Status addPoi(
+    const char* description, double latitude, double longitude, const char* extra = nullptr, int32_t extraLength = 0)
 {
     using namespace ov2::format;
     if (!description)
@@ -146,8 +146,8 @@ int32_t addOv2Poi(const char* description, double latitude, double longitude)
     return code;
 }
 
-int32_t addOv2ExtendedPoi(const char* description, double latitude, double longitude, const char* extra,
-    int32_t extraLength)
+int32_t addOv2ExtendedPoi(
+    const char* description, double latitude, double longitude, const char* extra, int32_t extraLength)
 {
     int32_t code = guarded([=] {
         if (!extra)

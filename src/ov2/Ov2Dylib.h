@@ -117,8 +117,8 @@ OV2_API int32_t addOv2Poi(const char* description, double latitude, double longi
 /* Appends one POI that writeOv2 writes as an extended record: extra holds extraLength
  * bytes (NULs included) that follow the description's NUL, as getOv2PoiExtra gives
  * them. Refused as addOv2Poi refuses, and for a null extra or a negative length. */
-OV2_API int32_t addOv2ExtendedPoi(const char* description, double latitude, double longitude, const char* extra,
-    int32_t extraLength);
+OV2_API int32_t addOv2ExtendedPoi(
+    const char* description, double latitude, double longitude, const char* extra, int32_t extraLength);
 
 /* Writes the list to the file at this path, one record per POI in list order: an
  * extended record for a POI added with its extra bytes, a simple one for any other;

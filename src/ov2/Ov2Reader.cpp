@@ -80,9 +80,9 @@ Ov2Status walkRecords(const Window& window, OnPoi&& onPoi, size_t* unfinished = 
                     + std::to_string(type) + ": length " + std::to_string(length) + ", at least "
                     + std::to_string(minimumLength(type)));
         if (uint64_t(length) > left) {
-            Ov2Status truncated = Ov2Status::failureAt(OV2_ERROR_TRUNCATED, offset, "truncated record" + at(offset)
-                    + ": type " + std::to_string(type) + ", length " + std::to_string(length) + ", only "
-                    + std::to_string(left) + " bytes left");
+            Ov2Status truncated = Ov2Status::failureAt(OV2_ERROR_TRUNCATED, offset,
+                "truncated record" + at(offset) + ": type " + std::to_string(type) + ", length "
+                    + std::to_string(length) + ", only " + std::to_string(left) + " bytes left");
             if (type != kSkipper || !overlong)
                 return truncated;
             if (overlong->ok())
@@ -179,7 +179,7 @@ public:
             const size_t fileSize = last ? base + filled : std::max(mSize, base + filled);
             size_t unfinished = filled;
             const Ov2Status status
-                = walkRecords(Window{window.data(), filled, base, fileSize, last}, onPoi, &unfinished, overlong);
+                = walkRecords(Window {window.data(), filled, base, fileSize, last}, onPoi, &unfinished, overlong);
             // The POIs before a fault are handed over too, while the window still holds them.
             windowDone();
             if (!status.ok() || last)
@@ -212,15 +212,15 @@ Ov2Status fill(Walk&& walk, PoiStore& store)
     size_t textSize = 0;
     size_t extraCount = 0;
     size_t extraSize = 0;
-    Ov2Status status = walk([&](int32_t, int32_t, const unsigned char*, size_t length, const unsigned char* extra,
-                                size_t extraLength) {
-        ++count;
-        textSize += length + 1;
-        if (extra) {
-            ++extraCount;
-            extraSize += extraLength + 1;
-        }
-    });
+    Ov2Status status = walk(
+        [&](int32_t, int32_t, const unsigned char*, size_t length, const unsigned char* extra, size_t extraLength) {
+            ++count;
+            textSize += length + 1;
+            if (extra) {
+                ++extraCount;
+                extraSize += extraLength + 1;
+            }
+        });
     if (!status.ok())
         return status;
     if (count > size_t(INT32_MAX))
@@ -281,8 +281,7 @@ Ov2PoiRef asRef(const Ov2PoiRecord& record)
 
 // Hands the file's POIs to handOver(total, pois, count) in blocks once the file is checked
 // (up to its first fault with goodPart); handOver's true stops the handing over.
-template <typename HandOver>
-Ov2Status visitFile(const char* path, bool goodPart, HandOver&& handOver)
+template <typename HandOver> Ov2Status visitFile(const char* path, bool goodPart, HandOver&& handOver)
 {
     FileReader file;
     Ov2Status status = file.open(path);
@@ -312,21 +311,23 @@ Ov2Status visitFile(const char* path, bool goodPart, HandOver&& handOver)
     };
     // The file is read again: should it have changed since the check, this says where.
     Ov2Status ignored;
-    status = file.walk([&](int32_t latitude, int32_t longitude, const unsigned char* text, size_t length,
-                           const unsigned char* extra, size_t extraLength) {
-        if (stopped)
-            return;
-        if (handed == count) {
-            changed = stopped = true;
-            return;
-        }
-        ++handed;
-        // Positions are converted here: the file's units become degrees as readOv2 gives them.
-        block[filled++] = {reinterpret_cast<const char*>(text), int32_t(length), toDegrees(latitude),
-            toDegrees(longitude), reinterpret_cast<const char*>(extra), int32_t(extraLength)};
-        if (filled == kBlock)
-            flush();
-    }, flush, goodPart ? &ignored : nullptr);
+    status = file.walk(
+        [&](int32_t latitude, int32_t longitude, const unsigned char* text, size_t length, const unsigned char* extra,
+            size_t extraLength) {
+            if (stopped)
+                return;
+            if (handed == count) {
+                changed = stopped = true;
+                return;
+            }
+            ++handed;
+            // Positions are converted here: the file's units become degrees as readOv2 gives them.
+            block[filled++] = {reinterpret_cast<const char*>(text), int32_t(length), toDegrees(latitude),
+                toDegrees(longitude), reinterpret_cast<const char*>(extra), int32_t(extraLength)};
+            if (filled == kBlock)
+                flush();
+        },
+        flush, goodPart ? &ignored : nullptr);
     if (changed)
         return Ov2Status::failure(OV2_ERROR_READ, "the file changed while it was read");
     // The same fault again, or where the file changed meanwhile.
@@ -351,10 +352,10 @@ Ov2Status Ov2Reader::visitRecords(const char* path, int32_t flags, Ov2RecordVisi
 {
     if (!visitor)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no visitor given");
-    return visitFile(path, (flags & OV2_READ_GOOD_PART) != 0, [&](int32_t total, const Ov2PoiRecord* records,
-                                                                  int32_t count) {
-        return visitor(context, total, records, count) != 0;
-    });
+    return visitFile(
+        path, (flags & OV2_READ_GOOD_PART) != 0, [&](int32_t total, const Ov2PoiRecord* records, int32_t count) {
+            return visitor(context, total, records, count) != 0;
+        });
 }
 
 Ov2Status Ov2Reader::read(const char* path, PoiStore& store)

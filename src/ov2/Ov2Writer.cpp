@@ -25,7 +25,8 @@ Ov2Status writeRecord(size_t index, const char* description, size_t length, doub
     int32_t longitude = 0;
     if (!toUnits(latitudeDegrees, latitude) || !toUnits(longitudeDegrees, longitude))
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "POI " + std::to_string(index) + " lies beyond what an OV2 file holds");
-    if (length > size_t(INT32_MAX) - kPoiHeaderSize - 1 || extraLength > size_t(INT32_MAX) - kPoiHeaderSize - 1 - length)
+    if (length > size_t(INT32_MAX) - kPoiHeaderSize - 1
+        || extraLength > size_t(INT32_MAX) - kPoiHeaderSize - 1 - length)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "the description of POI " + std::to_string(index) + " is too long for a record");
     unsigned char header[kPoiHeaderSize];
     header[0] = extra ? kExtendedPoi : kSimplePoi;
@@ -48,7 +49,8 @@ Ov2Status writeRecords(const PoiStore& store, Out&& out)
     size_t nextExtra = 0;
     for (size_t i = 0; i < store.count(); ++i) {
         const PoiEntry& poi = store.entry(i);
-        const PoiExtra* extra = nextExtra < extras.size() && extras[nextExtra].index == i ? &extras[nextExtra++] : nullptr;
+        const PoiExtra* extra
+            = nextExtra < extras.size() && extras[nextExtra].index == i ? &extras[nextExtra++] : nullptr;
         Ov2Status status = writeRecord(i, store.description(i), store.descriptionLength(i), poi.latitude, poi.longitude,
             extra ? store.extraBytes(*extra) : nullptr, extra ? extra->length : 0, out);
         if (!status.ok())
@@ -78,8 +80,7 @@ int32_t extraLengthOf(const Ov2PoiRecord& poi)
 }
 
 // The POIs a caller's source gives, block by block, Ov2PoiRef or Ov2PoiRecord.
-template <typename Poi, typename Source>
-Ov2Status writeFromSource(const char* path, Source&& source)
+template <typename Poi, typename Source> Ov2Status writeFromSource(const char* path, Source&& source)
 {
     if (!path || !*path)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no file name or source given");
@@ -134,18 +135,16 @@ Ov2Status Ov2Writer::writeFrom(const char* path, Ov2PoiSource source, void* cont
 {
     if (!source)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no file name or source given");
-    return writeFromSource<Ov2PoiRef>(path, [&](int32_t first, Ov2PoiRef* out, int32_t capacity) {
-        return source(context, first, out, capacity);
-    });
+    return writeFromSource<Ov2PoiRef>(
+        path, [&](int32_t first, Ov2PoiRef* out, int32_t capacity) { return source(context, first, out, capacity); });
 }
 
 Ov2Status Ov2Writer::writeRecordsFrom(const char* path, Ov2RecordSource source, void* context)
 {
     if (!source)
         return Ov2Status::failure(OV2_ERROR_ARGUMENT, "no file name or source given");
-    return writeFromSource<Ov2PoiRecord>(path, [&](int32_t first, Ov2PoiRecord* out, int32_t capacity) {
-        return source(context, first, out, capacity);
-    });
+    return writeFromSource<Ov2PoiRecord>(path,
+        [&](int32_t first, Ov2PoiRecord* out, int32_t capacity) { return source(context, first, out, capacity); });
 }
 
 } // namespace ov2

@@ -18,8 +18,8 @@ const PoiExtra* PoiStore::extra(size_t index) const
     return found != mExtras.end() && found->index == index ? &*found : nullptr;
 }
 
-void PoiStore::add(const char* description, size_t length, double latitude, double longitude, const char* extra,
-    size_t extraLength)
+void PoiStore::add(
+    const char* description, size_t length, double latitude, double longitude, const char* extra, size_t extraLength)
 {
     if (extra) {
         mExtras.push_back({mEntries.size(), mExtraText.size(), extraLength});
@@ -48,8 +48,8 @@ void PoiStore::add(const char* description, size_t length, double latitude, doub
     }
 }
 
-void PoiStore::adopt(ByteArena&& text, std::vector<PoiEntry>&& entries, ByteArena&& extraText,
-    std::vector<PoiExtra>&& extras)
+void PoiStore::adopt(
+    ByteArena&& text, std::vector<PoiEntry>&& entries, ByteArena&& extraText, std::vector<PoiExtra>&& extras)
 {
     mText = std::move(text);
     mEntries = std::move(entries);

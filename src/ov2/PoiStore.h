@@ -44,7 +44,8 @@ public:
     void add(const char* description, size_t length, double latitude, double longitude, const char* extra = nullptr,
         size_t extraLength = 0);
     // Takes over arenas and the entries that point into them.
-    void adopt(ByteArena&& text, std::vector<PoiEntry>&& entries, ByteArena&& extraText, std::vector<PoiExtra>&& extras);
+    void adopt(
+        ByteArena&& text, std::vector<PoiEntry>&& entries, ByteArena&& extraText, std::vector<PoiExtra>&& extras);
     void release();
 
 private:

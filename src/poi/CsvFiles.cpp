@@ -50,9 +50,7 @@ bool hasLineBreak(QAnyStringView text)
         const auto* bytes = static_cast<const char*>(text.data());
         return std::any_of(bytes, bytes + text.size(), [](char c) { return c == '\r' || c == '\n'; });
     }
-    return WithUtf16(text, [](QStringView units) {
-        return units.contains(u'\r') || units.contains(u'\n');
-    });
+    return WithUtf16(text, [](QStringView units) { return units.contains(u'\r') || units.contains(u'\n'); });
 }
 
 // The text with each line break (CR LF, LF or CR) made one blank, so that a field read back
@@ -136,8 +134,7 @@ QStringView unquoted(QStringView field)
 
 LOCALIZED_COUNT(CsvFiles, lkLinesTooShort,
     "%n lines were not imported: they hold fewer than three fields (longitude, latitude, description).")
-LOCALIZED_COUNT(CsvFiles, lkLineBreaks,
-    "%n line breaks were written as blanks, so that each POI stays on one line.")
+LOCALIZED_COUNT(CsvFiles, lkLineBreaks, "%n line breaks were written as blanks, so that each POI stays on one line.")
 LOCALIZED_TEXT(CsvFiles, lkLinesSkipped,
     "Lines not imported: %1. Their longitude or latitude is not a number within -180..180 or "
     "-90..90 (a header line, or the two columns swapped, for one).")

@@ -189,7 +189,7 @@ int32_t Ov2Files::takePois(void* context, int32_t total, const Ov2PoiRecord* poi
     for (int i = 0; i < count; ++i) {
         const Ov2PoiRecord& poi = pois[i];
         files.mRows.addRead(Latin1Codec::toText(QByteArrayView(poi.description, poi.length), reading.room),
-                            poi.latitude, poi.longitude, QLatin1StringView(poi.extra, poi.extra ? poi.extraLength : 0));
+            poi.latitude, poi.longitude, QLatin1StringView(poi.extra, poi.extra ? poi.extraLength : 0));
     }
     reading.added += count;
     return 0;
@@ -237,7 +237,7 @@ int32_t Ov2Files::giveRows(void* context, int32_t first, Ov2PoiRecord* out, int3
         // Rows read from an extended record are written as one again; the others are simple.
         const char* extra = extraTo > extraFrom ? writing.extras.constData() + extraFrom : nullptr;
         *out++ = {writing.texts.constData() + from, int32_t(to - from), Val(d.CellView(row, Latitude)),
-                  Val(d.CellView(row, Longitude)), extra, int32_t(extraTo - extraFrom)};
+            Val(d.CellView(row, Longitude)), extra, int32_t(extraTo - extraFrom)};
         from = to;
         extraFrom = extraTo;
     }
@@ -249,7 +249,7 @@ bool Ov2Files::writeFile(const QString& file)
     QString error;
     // The library writes beside the file and replaces it only when every byte is down; it
     // takes the rows block by block, so that they are never held twice.
-    Writing writing{d, {}, {}, {}, {}, {}, 0};
+    Writing writing {d, {}, {}, {}, {}, {}, 0};
     initOv2();
     const int32_t code = writeOv2Records(libraryPath(file).constData(), &Ov2Files::giveRows, &writing);
     if (code != OV2_OK)

@@ -104,8 +104,8 @@ void PoiRows::addRead(QAnyStringView description, double latitude, double longit
     char identifier[36];
     NewUuidText(identifier);
     const QAnyStringView cells[] = {description, CoordinateRule::Formatted(latitude, latitudeRoom),
-                                    CoordinateRule::Formatted(longitude, longitudeRoom),
-                                    QLatin1StringView(identifier, 36), QLatin1StringView("0"), QAnyStringView(), extra};
+        CoordinateRule::Formatted(longitude, longitudeRoom), QLatin1StringView(identifier, 36), QLatin1StringView("0"),
+        QAnyStringView(), extra};
     rows.insertRow(row, cells, int(std::size(cells)));
     rows.setCheckBox(row, Description, true);
     const Phone phone = phoneOf(description);

@@ -381,11 +381,11 @@ void TestOv2::goodPartOfADamagedFile_data()
     QTest::addColumn<QList<Poi>>("pois");
     QTest::addColumn<QByteArrayList>("extras");
 
-    const QByteArray roma = poiRecord(4190280, 1249640, "Roma");  // 18 bytes
+    const QByteArray roma = poiRecord(4190280, 1249640, "Roma"); // 18 bytes
     const QByteArray firenze = poiRecord(4377000, 1125000, "Firenze", 3, QByteArray("ID-4711\0+39 055 123456\0", 23));
-    const QByteArray both = roma + firenze;  // 62 bytes
-    const QList<Poi> read{{"Roma", 41.9028, 12.4964}, {"Firenze", 43.77, 11.25}};
-    const QByteArrayList extras{"-", QByteArray("ID-4711\0+39 055 123456\0", 23)};
+    const QByteArray both = roma + firenze; // 62 bytes
+    const QList<Poi> read {{"Roma", 41.9028, 12.4964}, {"Firenze", 43.77, 11.25}};
+    const QByteArrayList extras {"-", QByteArray("ID-4711\0+39 055 123456\0", 23)};
     const QByteArray box = int32le(1800000) + int32le(900000) + int32le(-1800000) + int32le(-900000);
 
     QTest::newRow("trailing zero byte") << both + QByteArray(1, '\0') << OV2_ERROR_TRUNCATED << 62 << read << extras;
@@ -395,14 +395,14 @@ void TestOv2::goodPartOfADamagedFile_data()
     QTest::newRow("skipper block one byte too long: its records are read on")
         << record(1, 21 + both.size() + 1, box) + both << OV2_ERROR_TRUNCATED << 0 << read << extras;
     QTest::newRow("nested skipper too long, then a record of no known type")
-        << roma + record(1, 1000, box) + firenze + QByteArray("\x07\0\0\0\0", 5) << OV2_ERROR_RECORD_TYPE << 83
-        << read << extras;
-    QTest::newRow("description without its NUL") << both + record(2, 17, int32le(1) + int32le(2) + "abcd")
-                                                 << OV2_ERROR_UNTERMINATED << 62 << read << extras;
-    QTest::newRow("record too short for its type") << roma + record(0, 2, {}) + firenze << OV2_ERROR_LENGTH << 18
-                                                   << read.mid(0, 1) << extras.mid(0, 1);
-    QTest::newRow("damage before any POI") << deletedRecord("x") + QByteArray(1, '\x09') + both
-                                           << OV2_ERROR_RECORD_TYPE << 6 << QList<Poi>{} << QByteArrayList{};
+        << roma + record(1, 1000, box) + firenze + QByteArray("\x07\0\0\0\0", 5) << OV2_ERROR_RECORD_TYPE << 83 << read
+        << extras;
+    QTest::newRow("description without its NUL")
+        << both + record(2, 17, int32le(1) + int32le(2) + "abcd") << OV2_ERROR_UNTERMINATED << 62 << read << extras;
+    QTest::newRow("record too short for its type")
+        << roma + record(0, 2, {}) + firenze << OV2_ERROR_LENGTH << 18 << read.mid(0, 1) << extras.mid(0, 1);
+    QTest::newRow("damage before any POI") << deletedRecord("x") + QByteArray(1, '\x09') + both << OV2_ERROR_RECORD_TYPE
+                                           << 6 << QList<Poi> {} << QByteArrayList {};
 }
 
 // A damaged file hands over what stands before the damage when asked to, and nothing

@@ -280,7 +280,7 @@ void TestOv2Write::writesDescriptionsWhole()
 void TestOv2Write::extendedRecordsWrittenBackWhole()
 {
     const QByteArray idAndExtra("ID-4711\0+39 055 123456\0", 23);
-    const QByteArray odd("\0\xff\x01", 3);  // no unique id, then bytes no NUL ends
+    const QByteArray odd("\0\xff\x01", 3); // no unique id, then bytes no NUL ends
     const QByteArray records = poiRecord(4377000, 1125000, "Caff\xe8 Firenze", 3, idAndExtra)
         + poiRecord(4190280, 1249640, "Roma") + poiRecord(-1, 1, "", 3, odd) + poiRecord(7, 8, "bare", 3)
         + poiRecord(INT32_MAX, INT32_MIN, QByteArray(1000, 'k'), 3, QByteArray(5000, 'x'));
@@ -288,7 +288,7 @@ void TestOv2Write::extendedRecordsWrittenBackWhole()
 
     QCOMPARE(readOv2(path8(path("original.ov2")).constData()), OV2_OK);
     const QList<Poi> pois = listedPois();
-    const QList<QByteArray> expected{idAndExtra, {}, odd, "", QByteArray(5000, 'x')};
+    const QList<QByteArray> expected {idAndExtra, {}, odd, "", QByteArray(5000, 'x')};
     QList<QByteArray> extras;
     int32_t length = -1;
     for (int32_t i = 0; i < getOv2PoiCount(); ++i) {
@@ -306,7 +306,7 @@ void TestOv2Write::extendedRecordsWrittenBackWhole()
         const Poi& poi = pois[i];
         QCOMPARE(i == 1 ? addOv2Poi(poi.description.constData(), poi.latitude, poi.longitude)
                         : addOv2ExtendedPoi(poi.description.constData(), poi.latitude, poi.longitude,
-                              extras[i].constData(), int32_t(extras[i].size())),
+                            extras[i].constData(), int32_t(extras[i].size())),
             OV2_OK);
     }
     QCOMPARE(writeOv2(path8(path("list.ov2")).constData()), OV2_OK);

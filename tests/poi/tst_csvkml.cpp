@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 #include "poi/CsvFiles.h"
 #include "poi/PoiDocument.h"
+#include "shell/Translations.h"
 #include "support/AppFixture.h"
 #include "support/FileBytes.h"
 #include "support/TestMain.h"
@@ -31,6 +32,8 @@ private slots:
     void exportsProposeFolderAndExtension();
     void exportReplacesWhatLatin1Lacks();
     void exportKeepsEachPoiOnOneLine();
+    void countedTextsInBothLanguages_data();
+    void countedTextsInBothLanguages();
     void exportFailureIsReported();
     void importLines_data();
     void importLines();
@@ -176,14 +179,16 @@ void TestCsvKml::exportKeepsEachPoiOnOneLine()
     addRow("Uno\rDue\r\rTre", "1", "2");
     addRow("x\n12.5,45.5,Injected", "43.7", "11.25");
     addRow("\u0141\u00f3d\u017a\r\n", "51.7", "19.4");
-    QCOMPARE(FileBytes::Read(exportCsv()), QByteArray("9.25,45.5,Bar Roma,\r\n"
-                                                      "12.5,41.9,Caff\xe8 Citt\xe0,\r\n"
-                                                      "2,1,Uno Due  Tre,\r\n"
-                                                      "11.25,43.7,x 12.5,45.5,Injected,\r\n"
-                                                      "19.4,51.7,?\xf3" "d?,\r\n"));
+    QCOMPARE(FileBytes::Read(exportCsv()),
+        QByteArray("9.25,45.5,Bar Roma,\r\n"
+                   "12.5,41.9,Caff\xe8 Citt\xe0,\r\n"
+                   "2,1,Uno Due  Tre,\r\n"
+                   "11.25,43.7,x 12.5,45.5,Injected,\r\n"
+                   "19.4,51.7,?\xf3"
+                   "d?,\r\n"));
     // The break at the end is trimmed away, as blanks are: it is not counted.
-    QCOMPARE(f->services.messages,
-             QStringList {PoiDocument::lkLatin1Replaced().arg(1) + ' ' + CsvFiles::lkLineBreaks(6)});
+    QCOMPARE(
+        f->services.messages, QStringList {PoiDocument::lkLatin1Replaced().arg(1) + ' ' + CsvFiles::lkLineBreaks(6)});
     QVERIFY(!w->Modificato());
 
     const QByteArray bytes = FileBytes::Read(dir->filePath("out.csv"));
@@ -192,6 +197,44 @@ void TestCsvKml::exportKeepsEachPoiOnOneLine()
     QCOMPARE(w->ListBox1()->ListCount(), 5);
     QCOMPARE(w->ListBox1()->Cell(3, 0), QString("x 12.5"));
     QCOMPARE(f->services.messages.size(), 1);
+}
+
+void TestCsvKml::countedTextsInBothLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("breaks");
+    QTest::addColumn<QString>("shortLines");
+    QTest::newRow("english, one") << "en" << 1
+                                  << "1 line break was written as a blank, so that each POI stays on one line."
+                                  << "1 line was not imported: it holds fewer than three fields (longitude, latitude, "
+                                     "description).";
+    QTest::newRow("english, many") << "en" << 12
+                                   << "12 line breaks were written as blanks, so that each POI stays on one line."
+                                   << "12 lines were not imported: they hold fewer than three fields (longitude, "
+                                      "latitude, description).";
+    QTest::newRow("italian, one")
+        << "it" << 1
+        << "1 interruzione di riga \u00e8 stata scritta come spazio, cos\u00ec che ogni PDI "
+           "resti su una sola riga."
+        << "1 riga non \u00e8 stata importata: ha meno di tre campi (longitudine, latitudine, "
+           "descrizione).";
+    QTest::newRow("italian, many") << "it" << 2
+                                   << "2 interruzioni di riga sono state scritte come spazi, cos\u00ec che ogni PDI "
+                                      "resti su una sola riga."
+                                   << "2 righe non sono state importate: hanno meno di tre campi (longitudine, "
+                                      "latitudine, descrizione).";
+}
+
+void TestCsvKml::countedTextsInBothLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(int, count);
+    QFETCH(QString, breaks);
+    QFETCH(QString, shortLines);
+    const Translations translations {QLocale(language)};
+    QCOMPARE(CsvFiles::lkLineBreaks(count), breaks);
+    QCOMPARE(CsvFiles::lkLinesTooShort(count), shortLines);
 }
 
 void TestCsvKml::exportFailureIsReported()
@@ -226,9 +269,8 @@ void TestCsvKml::importLines_data()
     QTest::newRow("UTF-8 without the mark")
         << QByteArray("1,2,Caff\xC3\xA8 Citt\xC3\xA0 \xE2\x82\xAC\r\n3,4,M\xC3\xBCller\r\n")
         << QStringList {"Caff\u00e8 Citt\u00e0 \u20ac", "M\u00fcller"};
-    QTest::newRow("Windows Latin-1 with accents")
-        << QByteArray("1,2,Caff\xE8 Citt\xE0 \x80\r\n3,4,M\xFCller\r\n")
-        << QStringList {"Caff\u00e8 Citt\u00e0 \u20ac", "M\u00fcller"};
+    QTest::newRow("Windows Latin-1 with accents") << QByteArray("1,2,Caff\xE8 Citt\xE0 \x80\r\n3,4,M\xFCller\r\n")
+                                                  << QStringList {"Caff\u00e8 Citt\u00e0 \u20ac", "M\u00fcller"};
     QTest::newRow("UTF-8 but for one byte is Windows Latin-1 throughout")
         << QByteArray("1,2,Caff\xC3\xA8\r\n3,4,Citt\xE0\r\n") << QStringList {"Caff\u00c3\u00a8", "Citt\u00e0"};
     QTest::newRow("UTF-8 cut inside its last character is Windows Latin-1")
@@ -287,8 +329,8 @@ void TestCsvKml::importLeavesOutWhatIsNoPoi()
     QCOMPARE(l.Cell(2, 0), QString("edge"));
     // Columns swapped, or a position off the globe, are left out like words; a line of
     // fewer than three fields has a reason of its own.
-    QCOMPARE(f->services.messages,
-             QStringList {CsvFiles::lkLinesSkipped().arg(4) + ' ' + CsvFiles::lkLinesTooShort(1)});
+    QCOMPARE(
+        f->services.messages, QStringList {CsvFiles::lkLinesSkipped().arg(4) + ' ' + CsvFiles::lkLinesTooShort(1)});
     QVERIFY(w->Modificato());
 
     // With the mark alone before good lines, nothing is left out and nothing is said.

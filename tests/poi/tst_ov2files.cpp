@@ -1,8 +1,8 @@
+#include "ov2/Ov2Dylib.h"
 #include "platform/HTMLViewer.h"
 #include "platform/Listbox.h"
 #include "platform/ListboxModel.h"
 #include "platform/PoiColumn.h"
-#include "ov2/Ov2Dylib.h"
 #include "poi/Ov2Files.h"
 #include "poi/Ov2Reason.h"
 #include "poi/PoiDocument.h"
@@ -62,8 +62,8 @@ QByteArray ov2Bytes(const QList<Poi>& pois)
 // the extra data, each ended by a NUL.
 QByteArray extendedBytes(const Poi& poi, const QByteArray& extra)
 {
-    const QByteArray rest = int32le(qint32(std::lround(poi.longitude * 1e5))) +
-                            int32le(qint32(std::lround(poi.latitude * 1e5))) + poi.description + '\0' + extra;
+    const QByteArray rest = int32le(qint32(std::lround(poi.longitude * 1e5)))
+        + int32le(qint32(std::lround(poi.latitude * 1e5))) + poi.description + '\0' + extra;
     return char(3) + int32le(5 + rest.size()) + rest;
 }
 
@@ -364,8 +364,8 @@ void TestOv2Files::damagedFileGivesItsGoodPart()
     const QString reason = Ov2Reason::Text(OV2_ERROR_TRUNCATED, offset);
     QVERIFY(reason.contains(QString::number(offset)));
     QCOMPARE(f->services.messages,
-             QStringList {(import ? Ov2Files::lkPartlyImported() : Ov2Files::lkPartlyOpened())
-                              .arg(path, reason, QString::number(read))});
+        QStringList {(import ? Ov2Files::lkPartlyImported() : Ov2Files::lkPartlyOpened())
+                         .arg(path, reason, QString::number(read))});
     QVERIFY(w->Modificato());
     QCOMPARE(w->FileOv2Aperto(), import ? good : QString());
     if (!import)
@@ -379,10 +379,11 @@ void TestOv2Files::damagedFileGivesItsGoodPart()
 void TestOv2Files::extendedRecordsKeepTheirFields()
 {
     const QByteArray idAndExtra("ID-4711\0+39 055 123456\0", 23);
-    const QByteArray odd("\0\xff\x01", 3);  // no unique id, then bytes no NUL ends
+    const QByteArray odd("\0\xff\x01", 3); // no unique id, then bytes no NUL ends
     const QString path = dir->filePath("Estesi.ov2");
-    FileBytes::Write(path, ov2Bytes({{"Bar Roma", 41.9, 12.5}}) + extendedBytes({"Caff\xe8 Firenze", 43.77, 11.25}, idAndExtra)
-                               + extendedBytes({"Napoli", 40.85, 14.27}, odd));
+    FileBytes::Write(path,
+        ov2Bytes({{"Bar Roma", 41.9, 12.5}}) + extendedBytes({"Caff\xe8 Firenze", 43.77, 11.25}, idAndExtra)
+            + extendedBytes({"Napoli", 40.85, 14.27}, odd));
     f->services.openAnswers << path;
     w->ApriOv2();
     QCOMPARE(list().ListCount(), 3);
@@ -431,9 +432,9 @@ void TestOv2Files::extendedRecordsKeepTheirFields()
     QVERIFY(babel.waitForFinished(30000));
     QCOMPARE(babel.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(babel.readAllStandardOutput()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts),
-             (QStringList {"No,Latitude,Longitude,Name", "1,40.850000,14.270000,\"Napoli Est\"",
-                           "2,43.771230,11.250000,\"Caff\u00e8 Firenze centro\"", "3,41.900000,12.500000,\"Bar Roma\"",
-                           "4,1.000000,2.000000,\"Nuovo\""}));
+        (QStringList {"No,Latitude,Longitude,Name", "1,40.850000,14.270000,\"Napoli Est\"",
+            "2,43.771230,11.250000,\"Caff\u00e8 Firenze centro\"", "3,41.900000,12.500000,\"Bar Roma\"",
+            "4,1.000000,2.000000,\"Nuovo\""}));
 }
 
 void TestOv2Files::fileCutWhileRead_data()
