@@ -142,7 +142,7 @@ typedef struct Ov2PoiRecord {
 /* readOv2Records' flags. OV2_READ_GOOD_PART: a malformed file hands over the POIs that
  * stand before its first fault, and those of a skipper block that runs past the end (the
  * records inside it are read on), then gives the fault's status and offset. Any other
- * failure hands over nothing, as without the flag. */
+ * failure (no such file, a read that fails) is as without the flag. */
 #define OV2_READ_GOOD_PART 1
 
 typedef int32_t (*Ov2RecordVisitor)(void* context, int32_t total, const Ov2PoiRecord* pois, int32_t count);

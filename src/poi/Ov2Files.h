@@ -58,7 +58,7 @@ private:
         QByteArray text;
         QByteArray texts;
         std::vector<qsizetype> ends;
-        // The extended records' bytes after the descriptions, and where each row's end.
+        // The extended records' bytes after their descriptions, and where each row's bytes end.
         QByteArray extras;
         std::vector<qsizetype> extraEnds;
         int replaced;
