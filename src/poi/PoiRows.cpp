@@ -106,7 +106,8 @@ void PoiRows::addRead(QAnyStringView description, double latitude, double longit
     const QAnyStringView cells[] = {description, CoordinateRule::Formatted(latitude, latitudeRoom),
         CoordinateRule::Formatted(longitude, longitudeRoom), QLatin1StringView(identifier, 36), QLatin1StringView("0"),
         QAnyStringView(), extra};
-    rows.insertRow(row, cells, int(std::size(cells)));
+    // A simple POI's row ends with its modified mark.
+    rows.insertRow(row, cells, extra.isEmpty() ? Mod + 1 : int(std::size(cells)));
     rows.setCheckBox(row, Description, true);
     const Phone phone = phoneOf(description);
     rows.setPicture(row, phone == Phone::None ? mPhoneNone : phone == Phone::Error ? mPhoneError : mPhoneOk);
