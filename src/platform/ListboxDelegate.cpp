@@ -60,6 +60,15 @@ void ListboxDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) c
     if (mOpenEditor == editor)
         mOpenEditor.clear();
     QStyledItemDelegate::destroyEditor(editor, index);
+    emit mOwner.editEnded();
+}
+
+int ListboxDelegate::openEditorRow() const
+{
+    if (!mOpenEditor)
+        return -1;
+    const QPersistentModelIndex cell = mOpenEditor->property(CellProperty).value<QPersistentModelIndex>();
+    return cell.isValid() ? cell.row() : -1;
 }
 
 void ListboxDelegate::commitOpenEditor()
