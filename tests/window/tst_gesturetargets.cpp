@@ -116,7 +116,7 @@ struct PageWindow {
 };
 
 // What the page's callback does once the user's gesture has ended.
-enum class Effect { None, Selects0, Selects3, Moves1, Moves3, FillsPosition };
+enum class Effect { None, Selects0, Selects3, Moves1, Moves3, FillsPosition, ShowsMessage };
 
 void verifyEffect(PageWindow& p, Effect effect)
 {
@@ -138,6 +138,9 @@ void verifyEffect(PageWindow& p, Effect effect)
     case Effect::FillsPosition:
         QTRY_COMPARE(p.w->EditFieldLatitudine()->Text(), QString("45.5"));
         break;
+    case Effect::ShowsMessage:
+        QCOMPARE(p.f.services.messages, QStringList {"ciao"});
+        break;
     }
 }
 
@@ -154,6 +157,8 @@ QString callbackFor(const PageWindow& p, Effect effect)
         return p.move(3, "44.5,11.5");
     case Effect::FillsPosition:
         return PageWindow::pick("45.5,12.5");
+    case Effect::ShowsMessage:
+        return "handler://CMD0ciao";
     case Effect::None:
         break;
     }
@@ -292,6 +297,7 @@ void TestGestureTargets::editInPlaceOutlastsCallbacks_data()
         {"another row moved", Effect::Moves1},
         {"the edited row moved", Effect::Moves3},
         {"a position picked", Effect::FillsPosition},
+        {"a message shown", Effect::ShowsMessage},
     };
     for (const auto& c : callbacks)
         QTest::addRow("description, %s", c.name) << int(Description) << "AAA"
@@ -312,6 +318,16 @@ void TestGestureTargets::editInPlaceOutlastsCallbacks()
     QFETCH(QString, stored);
     QFETCH(Effect, effect);
     PageWindow p;
+    // A message box takes the keyboard from the window while it is up.
+    QWidget box;
+    p.f.services.onMessage = [&](const QString&) {
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        p.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.w));
+    };
     p.list->setListIndex(3);
     QTest::mouseDClick(p.view->viewport(), Qt::LeftButton, {}, p.cellCenter(3, column));
     QTRY_COMPARE(p.editedRow(), 3);
