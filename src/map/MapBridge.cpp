@@ -11,8 +11,11 @@
 #include "platform/Services.h"
 #include "platform/UrlCodec.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -105,6 +108,9 @@ MapBridge::MapBridge(MapHost& host)
     web1.CancelLoad.connect(&mGuard, [this](const QString& url, bool byUser) { return web1_CancelLoad(url, byUser); });
     web1.NewWindow.connect(&mGuard, [this] { return web1_NewWindow(); });
     web1.Error.connect(&mGuard, [this](int code, const QString& text) { web1_Error(code, text); });
+    // Once the edit has finished its own work.
+    QObject::connect(
+        w.ListBox1(), &Listbox::editEnded, &mGuard, [this] { releaseHeld(); }, Qt::QueuedConnection);
 }
 
 void MapBridge::InizializzaMappa()
@@ -131,12 +137,16 @@ void MapBridge::GMapCambiaCoordinate(const QString& text)
         !CoordinateRule::IsCoordinate(position.at(1), CoordinateRule::Axis::Longitude))
         return;
     Listbox& list = *w.ListBox1();
-    // An edit open on the row would be overwritten: it is stored first.
-    list.CommitEdit();
+    if (list.EditingRow() == row) {
+        mHeldMove = text;
+        return;
+    }
     list.setCell(row, Latitude, position.at(0));
     list.setCell(row, Longitude, position.at(1));
     list.setCell(row, Mod, QStringLiteral("1"));
-    list.setScrollPosition(row);
+    // Scrolling would take an open edit out of sight, which ends it.
+    if (list.EditingRow() < 0)
+        list.setScrollPosition(row);
     // The moved POI is written by the next save: closing must not lose it unasked.
     w.setModificato(true);
 }
@@ -146,9 +156,15 @@ void MapBridge::GMapLeggiCoordinate(const QString& text)
     const QStringList position = text.split(QLatin1Char(','));
     if (position.size() < 2)
         return;
+    // The keys of a field being typed in stay the user's: a position never replaces the
+    // coordinates being typed, nor takes the focus from a field or cell being edited.
+    const QWidget* typing = w.EditFieldNome()->window()->focusWidget();
+    if (typing == w.EditFieldLatitudine() || typing == w.EditFieldLongitudine())
+        return;
     w.EditFieldLatitudine()->setText(position.at(0));
     w.EditFieldLongitudine()->setText(position.at(1));
-    w.EditFieldNome()->SetFocus();
+    if (!qobject_cast<const QLineEdit*>(typing))
+        w.EditFieldNome()->SetFocus();
 }
 
 void MapBridge::GMapSelezionaPoi(const QString& text)
@@ -160,6 +176,10 @@ void MapBridge::GMapSelezionaPoi(const QString& text)
     const int row = RowOf(identifier);
     if (row < 0)
         return;
+    if (w.ListBox1()->EditingRow() >= 0) {
+        mHeldChoice = text;
+        return;
+    }
     // The selection comes from the map: it is not sent back to it.
     w.setDisableClickPoi(true);
     w.ListBox1()->setListIndex(row);
@@ -307,6 +327,18 @@ void MapBridge::MostraRicercaTelefono(const QString& latitude, const QString& lo
     w.web1()->EvaluateJavaScriptMBS(call(QLatin1String("MostraRicercaTelefono"),
         coordinate(latitude) + QLatin1Char(',') + coordinate(longitude) + QLatin1Char(',')
             + quoted(EncodeURLComponent(information))));
+}
+
+void MapBridge::releaseHeld()
+{
+    if (w.IsClosing() || w.ListBox1()->EditingRow() >= 0)
+        return;
+    const QString move = std::exchange(mHeldMove, QString());
+    const QString choice = std::exchange(mHeldChoice, QString());
+    if (!move.isEmpty())
+        GMapCambiaCoordinate(move);
+    if (!choice.isEmpty())
+        GMapSelezionaPoi(choice);
 }
 
 int MapBridge::RowOf(const QString& identifier) const

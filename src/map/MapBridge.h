@@ -51,6 +51,8 @@ private:
     // The first row, from 0 up, whose identifier is this; -1 when none.
     int RowOf(const QString& identifier) const;
     void send(QLatin1String function, const QString& arguments);
+    // Runs the callbacks held while the user edited a cell, once no edit is open.
+    void releaseHeld();
 
     MapHost& w;
     int mBatchDepth = 0;
@@ -59,6 +61,10 @@ private:
     // The identifiers the page may hold a marker for: those shown or added since the page
     // last dropped them all. EliminaPdi of any other would change nothing there.
     QSet<QString> mOnPage;
+    // Callbacks that would end the user's edit of a cell wait for it to end: the latest
+    // move of the edited row, the latest choice of a row (selecting moves the edit's cell).
+    QString mHeldMove;
+    QString mHeldChoice;
     // The context of every handler this binds: declared last, so it goes first and no
     // handler outlives this object.
     QObject mGuard;

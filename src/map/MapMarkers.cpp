@@ -129,11 +129,10 @@ void MapMarkers::MostraPdiNelRaggio(double latitude, double longitude, double ra
     bar.setVisible(false);
 }
 
-void MapMarkers::MostraPdiVicino()
+void MapMarkers::MostraPdiVicino(int row)
 {
     const Listbox& list = *w.ListBox1();
-    const int row = list.ListIndex();
-    if (row == -1)
+    if (row < 0 || row >= list.ListCount())
         return;
     MostraPdiNelRaggio(Val(list.CellView(row, Latitude)), Val(list.CellView(row, Longitude)), kNearRadius);
 }

@@ -16,8 +16,8 @@ public:
     // Marks exactly the rows whose distance from the position is not greater than the
     // radius (in DistLatLong's kilometres), then shows them.
     void MostraPdiNelRaggio(double latitude, double longitude, double radius);
-    // The same around the selected row, with the radius 15.
-    void MostraPdiVicino();
+    // The same around the row, with the radius 15.
+    void MostraPdiVicino(int row);
 
 private:
     // The loops hand control to the event loop only at step rows: the multiples of the

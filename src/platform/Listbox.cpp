@@ -456,11 +456,14 @@ void Listbox::headingClicked(int column)
         HeadingSorted(column);
 }
 
-void Listbox::moveSelectedRows(int before)
+void Listbox::moveRows(const std::vector<int>& rows, int before)
 {
-    const std::vector<int> moving = selectedRows();
     const int n = ListCount();
-    if (moving.empty() || n == 0)
+    std::vector<int> moving;
+    for (int row : rows)
+        if (row >= 0 && row < n)
+            moving.push_back(row);
+    if (moving.empty())
         return;
     std::vector<bool> isMoving(static_cast<size_t>(n), false);
     for (int row : moving)
@@ -496,6 +499,12 @@ void Listbox::CommitEdit()
 {
     if (auto* delegate = qobject_cast<ListboxDelegate*>(mView->itemDelegate()))
         delegate->commitOpenEditor();
+}
+
+int Listbox::EditingRow() const
+{
+    const auto* delegate = qobject_cast<ListboxDelegate*>(mView->itemDelegate());
+    return delegate ? delegate->openEditorRow() : -1;
 }
 
 void Listbox::BeginUpdate()

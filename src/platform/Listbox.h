@@ -89,6 +89,8 @@ public:
     int SelCount() const;
     bool Selected(int row) const;
     void setSelected(int row, bool selected);
+    // The selected rows in ascending order.
+    std::vector<int> selectedRows() const;
 
     // Sorting: on SortedColumn (-1: none) in that column's direction (1 ascending, the
     // default; -1 descending). Each pair is first offered to CompareRows, else the cell
@@ -108,6 +110,8 @@ public:
     // raised before this returns. Every command that reads or changes the rows calls it
     // first, so an edit in progress is neither lost nor overwritten.
     void CommitEdit();
+    // The row of the open cell edit; -1 when none is open.
+    int EditingRow() const;
 
     // Between BeginUpdate and EndUpdate (they nest) the view hears of no single change;
     // rows removed inside are dropped at once for every index the caller sees, so removing
@@ -151,6 +155,10 @@ public:
     // After the user moved rows by dragging them.
     Event<void()> RowsReordered;
 
+signals:
+    // A cell edit ended, however: stored, cancelled or closed with the list.
+    void editEnded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -160,10 +168,9 @@ private:
     bool validCell(int row, int column) const;
     void applyColumnWidths();
     void headingClicked(int column);
-    void moveSelectedRows(int before);
+    // Moves the rows, ascending, to stand together before the row `before`.
+    void moveRows(const std::vector<int>& moving, int before);
     void showContextMenu(const QPoint& viewportPos, const QPoint& globalPos);
-    // The selected rows in ascending order.
-    std::vector<int> selectedRows() const;
     void selectRows(const std::vector<int>& rows, int current);
     void reorder(const std::vector<int>& order);
 

@@ -4,6 +4,7 @@
 #include "platform/ListboxView.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,6 +61,15 @@ void ListboxDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) c
     if (mOpenEditor == editor)
         mOpenEditor.clear();
     QStyledItemDelegate::destroyEditor(editor, index);
+    emit mOwner.editEnded();
+}
+
+int ListboxDelegate::openEditorRow() const
+{
+    if (!mOpenEditor)
+        return -1;
+    const QPersistentModelIndex cell = mOpenEditor->property(CellProperty).value<QPersistentModelIndex>();
+    return cell.isValid() ? cell.row() : -1;
 }
 
 void ListboxDelegate::commitOpenEditor()
@@ -122,6 +132,11 @@ void ListboxDelegate::paintDecimal(QPainter* painter, const QStyleOptionViewItem
 bool ListboxDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
+    // The window lost the keyboard to another one (a message box, another program): the
+    // edit stays open with its text, and has the keys again when the window does.
+    if (event->type() == QEvent::FocusOut && editor
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
     if (event->type() != QEvent::KeyPress || !editor)
         return QStyledItemDelegate::eventFilter(object, event);
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -21,6 +21,8 @@ public:
 
     // Stores the open editor's text and closes it, as Return does, but at once.
     void commitOpenEditor();
+    // The row of the open editor; -1 when none is open.
+    int openEditorRow() const;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

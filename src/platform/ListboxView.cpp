@@ -111,13 +111,16 @@ void ListboxView::contextMenuEvent(QContextMenuEvent* event)
 
 void ListboxView::startDrag(Qt::DropActions)
 {
-    // The rows dragged are the selection; no list of every selected cell is built.
+    // The rows dragged are the selection as the drag begins, whatever selects other rows
+    // while it goes on; no list of every selected cell is built.
     auto* drag = new QDrag(this);
     drag->setMimeData(model()->mimeData({}));
     Events::NestedLoop nested;
+    mDraggedRows = mOwner.selectedRows();
     mDragging = true;
     drag->exec(Qt::MoveAction);
     mDragging = false;
+    mDraggedRows.clear();
 }
 
 void ListboxView::hideEvent(QHideEvent* event)
@@ -156,7 +159,8 @@ void ListboxView::dropEvent(QDropEvent* event)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
-    mOwner.moveSelectedRows(before);
+    // A drop that no drag of this view began moves the selection.
+    mOwner.moveRows(mDragging ? mDraggedRows : mOwner.selectedRows(), before);
 }
 
 void ListboxView::resizeEvent(QResizeEvent* event)

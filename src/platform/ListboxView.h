@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 class Listbox;
 class QKeyEvent;
 
@@ -37,4 +39,6 @@ private:
     Listbox& mOwner;
     bool mInDoubleClick = false;
     bool mDragging = false;
+    // The rows of the drag under way, as they were when it began.
+    std::vector<int> mDraggedRows;
 };

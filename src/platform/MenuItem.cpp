@@ -87,6 +87,7 @@ void MenuItem::Append(std::unique_ptr<MenuItem> item)
     if (!mParentItem) {
         // Items of a menu bar are menus: let the bar's owner enable items before they show.
         connect(item->menu(), &QMenu::aboutToShow, this, &MenuItem::aboutToShow);
+        connect(item->menu(), &QMenu::aboutToHide, this, &MenuItem::aboutToHide);
     }
     mChildren.push_back(std::move(item));
 }

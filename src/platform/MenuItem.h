@@ -57,6 +57,8 @@ signals:
     void chosen(MenuItem* item);
     // Raised before a menu of this menu bar opens, so items can be enabled.
     void aboutToShow();
+    // Raised when a menu of this menu bar closes, before the item chosen in it is raised.
+    void aboutToHide();
 
 private:
     void syncAction();

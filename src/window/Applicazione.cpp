@@ -410,9 +410,9 @@ void Applicazione::AggiungiPdiAllaLista(const QString& descrizione, const QStrin
     mRows->AggiungiPdiAllaLista(descrizione, latitudine, longitudine, mod);
 }
 void Applicazione::EliminaPdiDallaLista() { mRows->EliminaPdiDallaLista(); }
-void Applicazione::EliminaPdiSelezionatoDallaLista()
+void Applicazione::EliminaPdiSelezionatoDallaLista(int row)
 {
-    mRows->EliminaPdiSelezionatoDallaLista(mListBox1->ListIndex());
+    mRows->EliminaPdiSelezionatoDallaLista(row);
 }
 void Applicazione::AggiornaNumeroPdiSelezionati() { mRows->AggiornaNumeroPdiSelezionati(); }
 void Applicazione::CancellaTuttiPdi() { mRows->CancellaTuttiPdi(); }
@@ -444,7 +444,10 @@ void Applicazione::MostraPdiNelRaggio(double latitude, double longitude, double 
 {
     mMarkers->MostraPdiNelRaggio(latitude, longitude, radius);
 }
-void Applicazione::MostraPdiVicino() { mMarkers->MostraPdiVicino(); }
+void Applicazione::MostraPdiVicino(int row)
+{
+    mMarkers->MostraPdiVicino(row);
+}
 void Applicazione::CercaNumeroTelefono(const QString& number) { mPhone->CercaNumeroTelefono(number); }
 void Applicazione::showMarkedCount()
 {

@@ -114,7 +114,7 @@ public:
     void AggiungiPdiAllaLista(const QString& descrizione, const QString& latitudine, const QString& longitudine,
                               const QString& mod);
     void EliminaPdiDallaLista();
-    void EliminaPdiSelezionatoDallaLista();
+    void EliminaPdiSelezionatoDallaLista(int row);
     void AggiornaNumeroPdiSelezionati() override;
     void CancellaTuttiPdi();
     void AggiornaIconaTelefono(const QString& descrizione, int row);
@@ -133,7 +133,8 @@ public:
     void CaricaPdiMappa();
     void SvuotaPdiMappa();
     void MostraPdiNelRaggio(double latitude, double longitude, double radius);
-    void MostraPdiVicino();
+    // The POIs near the row's position.
+    void MostraPdiVicino(int row);
     void CercaNumeroTelefono(const QString& number);
 
     LOCALIZED_TEXT_DECL(lkAddPoi);

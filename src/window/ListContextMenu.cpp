@@ -42,8 +42,10 @@ ListContextMenu::ListContextMenu(Applicazione& window)
 
 bool ListContextMenu::ListBox1_ConstructContextualMenu(QMenu& base, int, int)
 {
-    if (w.ListBox1()->ListIndex() == -1)
+    mRow = w.ListBox1()->ListIndex();
+    if (mRow == -1)
         return false;
+    mId = w.ListBox1()->Cell(mRow, PoiColumn::Id);
     addEntry(base, Applicazione::kMenu_CopyDescription(), Command::CopyDescription);
     base.addSeparator();
     addEntry(base, Applicazione::kMenu_TitleCase(), Command::TitleCase);
@@ -62,8 +64,12 @@ bool ListContextMenu::ListBox1_ConstructContextualMenu(QMenu& base, int, int)
 bool ListContextMenu::ListBox1_ContextualMenuAction(QAction* chosen)
 {
     Listbox* list = w.ListBox1();
-    const int row = list->ListIndex();
-    if (row == -1)
+    if (list->ListIndex() == -1)
+        return true;
+    // The row the menu was opened for; one that is no longer there, or no longer that POI,
+    // is left alone.
+    const int row = mRow;
+    if (row == -1 || list->Cell(row, PoiColumn::Id) != mId)
         return true;
 
     switch (commandOf(chosen)) {
@@ -80,10 +86,10 @@ bool ListContextMenu::ListBox1_ContextualMenuAction(QAction* chosen)
         list->setCell(row, PoiColumn::Description, Titlecase(list->Cell(row, PoiColumn::Description)));
         break;
     case Command::Rangekm:
-        w.MostraPdiVicino();
+        w.MostraPdiVicino(row);
         break;
     case Command::Delete:
-        w.EliminaPdiSelezionatoDallaLista();
+        w.EliminaPdiSelezionatoDallaLista(row);
         break;
     case Command::SendTomTom:
         // The hand-over changes nothing in the document.

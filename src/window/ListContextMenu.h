@@ -21,6 +21,11 @@ public:
     enum class Command { None, CopyDescription, TitleCase, Uppercase, Lowercase, Delete, Rangekm, SendTomTom };
 
 private:
+    // The row the menu was opened for, and its identifier: what the chosen command acts on,
+    // whatever the map selects while the menu is open.
+    int mRow = -1;
+    QString mId;
+
     Applicazione& w;
     // The context of every handler this binds: declared last, so it goes first and no
     // handler outlives this object.

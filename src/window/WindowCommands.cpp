@@ -3,6 +3,7 @@
 #include "map/MakerServer.h"
 #include "platform/Events.h"
 #include "platform/Listbox.h"
+#include "platform/MenuItem.h"
 #include "platform/PoiColumn.h"
 #include "platform/Services.h"
 #include "platform/TextFunctions.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QTimer>
 
 #include <vector>
 
@@ -36,6 +38,28 @@ WindowCommands::WindowCommands(Applicazione& window)
 {
     w.Toolbar11()->Action.connect(&mGuard, [this](QAction* item) { Toolbar11_Action(item); });
     AddMenuHandlers();
+    // The map may select rows while a menu is open; the command chosen in it acts on the
+    // rows that were selected when the user opened it. The item chosen is raised after the
+    // menu closes, in the same event: the selection is kept until that event is over.
+    MenuItem& bar = w.Host().MenuBar();
+    QObject::connect(&bar, &MenuItem::aboutToShow, &mGuard, [this] {
+        ++mMenuOpenings;
+        mMenuSelection = w.ListBox1()->selectedRows();
+        mMenuOpen = true;
+    });
+    QObject::connect(&bar, &MenuItem::aboutToHide, &mGuard, [this] {
+        QTimer::singleShot(0, &mGuard, [this, opening = mMenuOpenings] {
+            if (opening != mMenuOpenings)
+                return;
+            mMenuOpen = false;
+            mMenuSelection.clear();
+        });
+    });
+}
+
+std::vector<int> WindowCommands::selectedRows() const
+{
+    return mMenuOpen ? mMenuSelection : w.ListBox1()->selectedRows();
 }
 
 void WindowCommands::AddMenuHandlers()
@@ -148,13 +172,12 @@ bool WindowCommands::_EditFind_Action()
 bool WindowCommands::_EditMarkItems_Action()
 {
     Listbox& list = *w.ListBox1();
-    if (list.ListCount() == 0 || list.SelCount() == 0)
+    const std::vector<int> rows = selectedRows();
+    if (list.ListCount() == 0 || rows.empty())
         return true;
     list.BeginUpdate();
-    for (int row = 0; row < list.ListCount(); ++row) {
-        if (list.Selected(row))
-            list.setCellCheck(row, PoiColumn::Description, true);
-    }
+    for (int row : rows)
+        list.setCellCheck(row, PoiColumn::Description, true);
     list.EndUpdate();
     w.AggiornaNumeroPdiSelezionati();
     return true;
@@ -182,16 +205,15 @@ bool WindowCommands::_EditOrdinaMarked_Action()
 bool WindowCommands::_EditRemoveSelected_Action()
 {
     Listbox& list = *w.ListBox1();
-    if (list.ListCount() == 0 || list.SelCount() == 0)
+    const std::vector<int> rows = selectedRows();
+    if (list.ListCount() == 0 || rows.empty())
         return true;
-    if (list.SelCount() == list.ListCount()) {
+    if (rows.size() == size_t(list.ListCount())) {
         list.DeleteAllRows();
     } else {
         list.BeginUpdate();
-        for (int row = list.ListCount() - 1; row >= 0; --row) {
-            if (list.Selected(row))
-                list.RemoveRow(row);
-        }
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            list.RemoveRow(*row);
         list.EndUpdate();
     }
     w.AggiornaNumeroPdiSelezionati();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class Applicazione;
 class QAction;
 
@@ -32,6 +34,14 @@ private:
     void openDuplicates();
     void openDonationPage();
     void markModified();
+    // The rows Mark and Remove Selected act on: the selection as the menu opened, while
+    // the command chosen in it runs; the selection of the moment otherwise.
+    std::vector<int> selectedRows() const;
+
+    std::vector<int> mMenuSelection;
+    bool mMenuOpen = false;
+    // Counts the openings of a menu, so that a menu closing forgets only its own selection.
+    unsigned mMenuOpenings = 0;
 
     Applicazione& w;
     // The context of every handler this binds: declared last, so it goes first and no

@@ -414,7 +414,8 @@ void TestMapBridge::pickedPosition()
     Applicazione* w = mapWindow(f, 0);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->EditFieldLatitudine()->setFocus();
+    // The user right-clicked the map: it has the keyboard.
+    w->web1()->setFocus();
     w->EditFieldNome()->setText("kept");
     w->Map().web1_CancelLoad("handler://CMD2" + EncodeURLComponent("-33.868820,151.209296"));
     QCOMPARE(w->EditFieldLatitudine()->Text(), QString("-33.868820"));

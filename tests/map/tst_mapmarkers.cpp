@@ -242,14 +242,14 @@ void TestMapMarkers::nearSelectedRow()
     w->CaricaPdiMappa();
 
     // With no selected row nothing is marked nor sent.
-    w->MostraPdiVicino();
+    w->MostraPdiVicino(list.ListIndex());
     QCOMPARE(MarkedRows(list), QList<int>{3});
     QCOMPARE(pageIds(*w), ids(list, {3}));
 
     w->setDisableClickPoi(true);  // keeps the selection from showing a point
     list.setListIndex(0);
     w->setDisableClickPoi(false);
-    w->MostraPdiVicino();
+    w->MostraPdiVicino(list.ListIndex());
     QCOMPARE(MarkedRows(list), (QList<int>{0, 1, 2}));
     QCOMPARE(pageIds(*w), ids(list, {0, 1, 2}));
 }

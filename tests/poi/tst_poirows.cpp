@@ -253,7 +253,7 @@ void TestPoiRows::deleteSelected()
     for (const char* d : {"a", "b", "c"})
         add(d);
     w->setModificato(false);
-    w->EliminaPdiSelezionatoDallaLista();
+    w->EliminaPdiSelezionatoDallaLista(list().ListIndex());
     QCOMPARE(list().ListCount(), 3);
     QVERIFY(!w->Modificato());
 
@@ -262,7 +262,7 @@ void TestPoiRows::deleteSelected()
     list().setSelected(2, true);
     const int reported = list().ListIndex();
     const QString gone = list().Cell(reported, Description);
-    w->EliminaPdiSelezionatoDallaLista();
+    w->EliminaPdiSelezionatoDallaLista(list().ListIndex());
     QCOMPARE(list().ListCount(), 2);
     QVERIFY(!Descriptions(list()).contains(gone));
     QVERIFY(w->Modificato());

@@ -181,6 +181,13 @@ bool MovePointer(const QWidget* widget, QPoint at)
         == 0;
 }
 
+bool PressButton(bool down)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+               {down ? QStringLiteral("mousedown") : QStringLiteral("mouseup"), QStringLiteral("1")})
+        == 0;
+}
+
 bool Activate(const QWidget* widget)
 {
     // Without a window manager nobody but the client sets the focus.

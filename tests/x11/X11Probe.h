@@ -65,6 +65,9 @@ bool Managed(uint32_t window);
 uint32_t CursorSerial();
 // Moves the pointer to a point of the widget, through xdotool; false when that failed.
 bool MovePointer(const QWidget* widget, QPoint at);
+// Presses or releases the first mouse button where the pointer is, through xdotool, as a
+// user does; false when that failed.
+bool PressButton(bool down);
 // Gives the widget's window the keyboard as a user's click would, through the window
 // manager when one runs; false when that failed.
 bool Activate(const QWidget* widget);
