@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include "platform/Events.h"
+#include "platform/FileNameIcons.h"
 #include "platform/ZipArchive.h"
 
 #include <QApplication>
@@ -26,6 +27,15 @@ void showPlain(QMessageBox& box)
     box.setTextFormat(Qt::PlainText);
     for (QLabel* label : box.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+}
+
+// Qt's own dialog, which lists a folder's files by their names only, so that no file it
+// shows is opened. The icons outlive the dialog.
+void listByNames(QFileDialog& dialog, FileNameIcons& icons)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
 }
 
 }  // namespace
@@ -70,14 +80,22 @@ MessageDialog::Pressed QtServices::ShowMessageDialog(const MessageDialog& dialog
 
 QString QtServices::GetOpenFolderItem(const FileType& filter, QWidget* parent)
 {
+    FileNameIcons icons;
+    QFileDialog dialog(parent, QString(), QString(), filter.filterText());
+    listByNames(dialog, icons);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     Events::NestedLoop nested;
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter.filterText());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtServices::GetSaveFolderItem(const FileType& filter, const QString& folder, const QString& defaultName,
                                       const QString& extension, QWidget* parent)
 {
+    FileNameIcons icons;
     QFileDialog dialog(parent, QString(), folder, filter.filterText());
+    listByNames(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.startsWith(u'.') ? extension.mid(1) : extension);
     dialog.selectFile(QDir(folder).filePath(defaultName));
