@@ -44,7 +44,7 @@ bool isInput(QEvent::Type type)
     }
 }
 
-}  // namespace
+} // namespace
 
 InputBlock::InputBlock()
 {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInformation>
@@ -36,6 +37,24 @@ void listByNames(QFileDialog& dialog, FileNameIcons& icons)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setIconProvider(&icons);
+}
+
+// The dialog has closed: the keyboard goes back to the window it was over now, not at the
+// event pass after the work its answer starts, so that keys typed during that work (a
+// close) reach that window and are not lost to no window at all.
+void giveKeyboardBack(QWidget* parent)
+{
+    if (parent)
+        parent->window()->activateWindow();
+    QGuiApplication::sync();
+}
+
+QString chosenFile(QFileDialog& dialog, QWidget* parent)
+{
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    dialog.hide();
+    giveKeyboardBack(parent);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 }  // namespace
@@ -85,9 +104,7 @@ QString QtServices::GetOpenFolderItem(const FileType& filter, QWidget* parent)
     listByNames(dialog, icons);
     dialog.setFileMode(QFileDialog::ExistingFile);
     Events::NestedLoop nested;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog, parent);
 }
 
 QString QtServices::GetSaveFolderItem(const FileType& filter, const QString& folder, const QString& defaultName,
@@ -100,9 +117,7 @@ QString QtServices::GetSaveFolderItem(const FileType& filter, const QString& fol
     dialog.setDefaultSuffix(extension.startsWith(u'.') ? extension.mid(1) : extension);
     dialog.selectFile(QDir(folder).filePath(defaultName));
     Events::NestedLoop nested;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog, parent);
 }
 
 int QtServices::ShowModalWithin(QDialog& dialog, QWidget* parent)

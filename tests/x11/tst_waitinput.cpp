@@ -46,7 +46,7 @@ void TestWaitInput::saveDialogAndItsCompleterDuringAWait()
     QVERIFY(QTest::qWaitForWindowExposed(&waiting));
 
     TestHttpServer server;
-    TestHttpServer::Reply slow{200, "body"};
+    TestHttpServer::Reply slow {200, "body"};
     slow.delayMs = 200;
     server.route("/slow", slow);
 
@@ -56,8 +56,8 @@ void TestWaitInput::saveDialogAndItsCompleterDuringAWait()
     QStringList steps;
     QTimer::singleShot(50, &waiting, [&] {
         shown = true;
-        chosen = services.GetSaveFolderItem(FileType{}, folder.path(), QStringLiteral("senza nome.ov2"),
-                                            QStringLiteral(".ov2"), &waiting);
+        chosen = services.GetSaveFolderItem(
+            FileType {}, folder.path(), QStringLiteral("senza nome.ov2"), QStringLiteral(".ov2"), &waiting);
     });
     // Each step waits for what the one before it showed.
     QTimer poll;
@@ -95,7 +95,7 @@ void TestWaitInput::saveDialogAndItsCompleterDuringAWait()
     const QByteArray body = socket.GetBytes(server.address() + "/slow", 60);
 
     QVERIFY(shown);
-    QCOMPARE(steps, (QStringList{"typed", "completer", "closed", "named"}));
+    QCOMPARE(steps, (QStringList {"typed", "completer", "closed", "named"}));
     QCOMPARE(chosen, QDir(folder.path()).absoluteFilePath("x.ov2"));
     QCOMPARE(body, QByteArray("body"));
 }
