@@ -59,10 +59,10 @@ QString chosenFile(QFileDialog& dialog, QWidget* parent)
 
 }  // namespace
 
-void QtServices::MsgBox(const QString& text)
+void QtServices::MsgBox(const QString& text, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    PrepareModal(box, parent ? parent->window() : nullptr);
     showPlain(box);
     Events::NestedLoop nested;
     box.exec();
@@ -72,7 +72,8 @@ MessageDialog::Pressed QtServices::ShowMessageDialog(const MessageDialog& dialog
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
-    QMessageBox box(parent);
+    QMessageBox box;
+    PrepareModal(box, parent ? parent->window() : nullptr);
     box.setWindowTitle(dialog.Title);
     box.setIcon(icons[qBound(0, dialog.Icon, 3)]);
     box.setText(dialog.Message);

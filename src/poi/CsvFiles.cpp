@@ -92,11 +92,11 @@ void CsvFiles::SalvaCsv()
     // A failed write leaves any file that was there as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()));
+        services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()), d.DialogParent());
         return;
     }
     if (replacedRows > 0)
-        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replacedRows));
+        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replacedRows), d.DialogParent());
 }
 
 bool CsvFiles::_FileImportCsv_Action()
@@ -111,7 +111,7 @@ bool CsvFiles::_FileImportCsv_Action()
     QByteArray bytes;
     QString reason;
     if (!RegularFile::ReadAll(path, bytes, reason)) {
-        services.MsgBox(PoiDocument::lkReadError().arg(path, reason));
+        services.MsgBox(PoiDocument::lkReadError().arg(path, reason), d.DialogParent());
         return false;
     }
     // A file that starts with the byte-order mark was written as UTF-8 (by a spreadsheet,
@@ -143,6 +143,6 @@ bool CsvFiles::_FileImportCsv_Action()
     d.setModificato(true);
     emit d.markersStale();
     if (skipped > 0)
-        services.MsgBox(lkLinesSkipped().arg(skipped));
+        services.MsgBox(lkLinesSkipped().arg(skipped), d.DialogParent());
     return false;
 }
