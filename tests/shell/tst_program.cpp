@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -183,7 +184,7 @@ void TestProgram::secondStartHandsOverAndStaleSocketIsTakenOver()
 
 void TestProgram::handOverToAProgramThatIsEndedOrBusy_data()
 {
-    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("endedMeanwhile");
     QTest::newRow("ended while the later start waits") << true;
     QTest::newRow("busy past the later start's wait") << false;
 }
@@ -193,7 +194,7 @@ void TestProgram::handOverToAProgramThatIsEndedOrBusy_data()
 // opened exactly once.
 void TestProgram::handOverToAProgramThatIsEndedOrBusy()
 {
-    QFETCH(bool, ended);
+    QFETCH(bool, endedMeanwhile);
     QTemporaryDir runtime;
     const QString socket = runtime.filePath("lumetra.socket");
     writeOv2(runtime.filePath("b.ov2"));
@@ -203,9 +204,16 @@ void TestProgram::handOverToAProgramThatIsEndedOrBusy()
     QTRY_VERIFY_WITH_TIMEOUT(listening(socket), 30000);
     // Stopped, it takes the connection into its queue but reads nothing, as when busy.
     ::kill(pid_t(first->processId()), SIGSTOP);
+    // Not left stopped when the test ends early.
+    const auto end = qScopeGuard([first] {
+        if (first->state() == QProcess::NotRunning)
+            return;
+        first->kill();
+        first->waitForFinished(30000);
+    });
     const int connections = connectionsIn(runtime.path());
     QProcess* second = start({"b.ov2"}, runtime.path());
-    if (ended) {
+    if (endedMeanwhile) {
         // Once the later start has connected and written, the running program is ended.
         QTRY_COMPARE_WITH_TIMEOUT(connectionsIn(runtime.path()), connections + 1, 30000);
         first->kill();
@@ -214,7 +222,7 @@ void TestProgram::handOverToAProgramThatIsEndedOrBusy()
     QTRY_COMPARE_WITH_TIMEOUT(opens.opensOf("b.ov2"), 1, 60000);
     QCOMPARE(second->state(), QProcess::Running);
     QVERIFY(listening(socket));
-    if (!ended) {
+    if (!endedMeanwhile) {
         ::kill(pid_t(first->processId()), SIGCONT);
         // The message waits whole in its socket: its first event pass reads it.
         QTest::qWait(3000);
