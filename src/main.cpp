@@ -41,8 +41,8 @@ std::unique_ptr<QCommandLineParser> newParser()
     parser->addHelpOption();
     parser->addVersionOption();
     parser->addPositionalArgument(QStringLiteral("files"),
-                                  GetLocalizedString("main", "lkFilesArgument", "OV2 files to open, one window each."),
-                                  QStringLiteral("[files...]"));
+        GetLocalizedString("main", "lkFilesArgument", "OV2 files to open, one window each."),
+        QStringLiteral("[files...]"));
     return parser;
 }
 
@@ -54,8 +54,8 @@ bool asksOnlyForText(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const auto parser = newParser();
-    return !parser->parse(arguments) || parser->isSet(QStringLiteral("help")) ||
-           parser->isSet(QStringLiteral("help-all")) || parser->isSet(QStringLiteral("version"));
+    return !parser->parse(arguments) || parser->isSet(QStringLiteral("help"))
+        || parser->isSet(QStringLiteral("help-all")) || parser->isSet(QStringLiteral("version"));
 }
 
 // The web engine's sandbox refuses to run as root; a user who is root gets the program
@@ -83,8 +83,8 @@ int main(int argc, char* argv[])
     setIdentity();
     if (asksOnlyForText(argc, argv)) {
         QCoreApplication application(argc, argv);
-        const Translations translations{QLocale()};
-        newParser()->process(application);  // prints the text and ends the program
+        const Translations translations {QLocale()};
+        newParser()->process(application); // prints the text and ends the program
         return 1;
     }
     allowRootWithoutSandbox();

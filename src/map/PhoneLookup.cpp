@@ -45,9 +45,10 @@ void PhoneLookup::CercaNumeroTelefono(const QString& number)
         if (!found) {
             services.MsgBox(QStringLiteral("Nessun contatto trovato per ") + number, w.EditFieldNome());
         } else if (!found->hasStreet) {
-            services.MsgBox(QStringLiteral(
-                "Non riesco a recuperare i dati, il risultato della ricerca verr\u00e0 aperto su browser."),
-                          w.EditFieldNome());
+            services.MsgBox(
+                QStringLiteral(
+                    "Non riesco a recuperare i dati, il risultato della ricerca verr\u00e0 aperto su browser."),
+                w.EditFieldNome());
             services.ShowURL(browser);
             return;
         } else {

@@ -66,8 +66,7 @@ bool SingleInstance::HandOver(const QStringList& files)
         if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
             break;
     // The files count as handed over only once the running program says it took them.
-    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState &&
-           !deadline.hasExpired())
+    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
         socket.waitForReadyRead(int(deadline.remainingTime()));
     char answer = 0;
     if (socket.getChar(&answer))
@@ -110,7 +109,7 @@ void SingleInstance::Resume()
     QLocalSocket probe;
     probe.connectToServer(mName);
     if (probe.waitForConnected(handOverMilliseconds))
-        return;  // a later start runs meanwhile and has the name
+        return; // a later start runs meanwhile and has the name
     Listen();
 }
 

@@ -156,7 +156,7 @@ void TestQtServices::messageBelongsToTheWindowItConcerns()
     QCOMPARE(over, static_cast<QWidget*>(a.data()));
     QCOMPARE(modality, Qt::WindowModal);
     QTRY_VERIFY(a.isNull());
-    QCOMPARE(f.windowMenuTexts(), QStringList{"senza nome.ov2"});
+    QCOMPARE(f.windowMenuTexts(), QStringList {"senza nome.ov2"});
 }
 
 LUMETRA_TEST_MAIN(TestQtServices)

@@ -113,9 +113,9 @@ void TestSaveDialog::listsFilesWithoutOpeningThem()
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
     QtServices services;
-    const QString chosen = save ? services.GetSaveFolderItem(FileType{}, folder.path(), QStringLiteral("senza nome.ov2"),
-                                                             QStringLiteral(".ov2"), nullptr)
-                                : services.GetOpenFolderItem(FileType{}, nullptr);
+    const QString chosen = save ? services.GetSaveFolderItem(FileType {}, folder.path(),
+                               QStringLiteral("senza nome.ov2"), QStringLiteral(".ov2"), nullptr)
+                                : services.GetOpenFolderItem(FileType {}, nullptr);
     QVERIFY(chosen.isEmpty());
     QVERIFY2(completions.join(' ').contains("notes"), qPrintable(completions.join(' ')));
     QVERIFY(!listedType.isEmpty());

@@ -52,9 +52,9 @@ void writeOv2(const QString& path)
 class OpenWatch {
 public:
     explicit OpenWatch(const QString& folder)
-        : mFd(inotify_init1(IN_NONBLOCK)), mWatch(inotify_add_watch(mFd, QFile::encodeName(folder), IN_OPEN))
-    {
-    }
+        : mFd(inotify_init1(IN_NONBLOCK))
+        , mWatch(inotify_add_watch(mFd, QFile::encodeName(folder), IN_OPEN))
+    { }
     ~OpenWatch() { ::close(mFd); }
     bool watching() const { return mFd >= 0 && mWatch >= 0; }
     int opensOf(const QString& name)
@@ -269,7 +269,7 @@ void TestProgram::quittingProgramTakesNoFiles()
     running.Resume();
     QProcess* last = start({"c.ov2"}, runtime.path());
     QTRY_COMPARE_WITH_TIMEOUT(handed.count(), 1, 30000);
-    QCOMPARE(handed.at(0).at(0).toStringList(), QStringList{runtime.filePath("c.ov2")});
+    QCOMPARE(handed.at(0).at(0).toStringList(), QStringList {runtime.filePath("c.ov2")});
     // It may have ended while the test's event loop ran.
     QVERIFY(last->state() == QProcess::NotRunning || last->waitForFinished(30000));
     QCOMPARE(last->exitCode(), 0);
@@ -282,9 +282,8 @@ void TestProgram::rootStartsWithoutTheSandboxVariable()
     if (::geteuid() != 0)
         QSKIP("needs to run as root");
     QTemporaryDir runtime;
-    QProcess* program = start({}, runtime.path(), [](QProcessEnvironment& environment) {
-        environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
-    });
+    QProcess* program = start({}, runtime.path(),
+        [](QProcessEnvironment& environment) { environment.remove("QTWEBENGINE_DISABLE_SANDBOX"); });
     QVERIFY(program->waitForStarted(30000));
     // The engine runs its pages in processes of its own, started by the program.
     const auto engineRuns = [program] {

@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -138,7 +138,7 @@ void TestShell::lastCloseQuits()
     else
         f.app.CloseThisWindow(w);
     QVERIFY(f.windowMenuTexts().isEmpty());
-    QCOMPARE(f.services.quitCodes, QList<int>{0});
+    QCOMPARE(f.services.quitCodes, QList<int> {0});
     QCOMPARE(quitting.count(), 1);
 }
 

@@ -42,7 +42,7 @@ public:
 
     // Records.
     QStringList messages;  // MsgBox texts
-    QList<QWidget*> messageParents;  // the window each message concerns, or none
+    QList<QWidget*> messageParents; // the window each message concerns, or none
     QList<MessageDialog> dialogs;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;

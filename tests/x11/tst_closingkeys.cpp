@@ -8,9 +8,9 @@
 #include "support/WindowRows.h"
 #include "window/Applicazione.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDrag>
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -263,7 +263,7 @@ void TestClosingKeys::closeDuringCsvImport()
     Services::install(&f.services);
     QCOMPARE(boxes.size(), 2);
     QVERIFY2(boxes.last().contains("senza nome"), qPrintable(boxes.join('|')));
-    QCOMPARE(f.windowMenuTexts(), QStringList{"senza nome.ov2"});
+    QCOMPARE(f.windowMenuTexts(), QStringList {"senza nome.ov2"});
 }
 
 LUMETRA_TEST_MAIN(TestClosingKeys)
