@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestMain.h"
+#include "window/Applicazione.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,8 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include "window/Applicazione.h"
 
 // The real services' message boxes, each closed from inside its own exec() once shown.
 class TestQtServices : public QObject {
