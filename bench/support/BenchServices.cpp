@@ -16,7 +16,7 @@ BenchServices::~BenchServices()
     Services::install(nullptr);
 }
 
-void BenchServices::MsgBox(const QString& text)
+void BenchServices::MsgBox(const QString& text, QWidget*)
 {
     if (mReports == Reports::Shown)
         std::fprintf(stderr, "message: %s\n", qPrintable(text));

@@ -17,7 +17,7 @@ public:
     explicit BenchServices(Reports reports = Reports::Shown);
     ~BenchServices() override;
 
-    void MsgBox(const QString& text) override;
+    void MsgBox(const QString& text, QWidget* parent = nullptr) override;
     MessageDialog::Pressed ShowMessageDialog(const MessageDialog& dialog, QWidget* parent) override;
     QString GetOpenFolderItem(const FileType& filter, QWidget* parent) override;
     QString GetSaveFolderItem(const FileType& filter, const QString& folder, const QString& defaultName,

@@ -29,7 +29,7 @@ void PhoneLookup::CercaNumeroTelefono(const QString& number)
     Services& services = Services::instance();
     const QString base = MakerServer::ConfiguredAddress("LUMETRA_DIRECTORY");
     if (base.isEmpty()) {
-        services.MsgBox(lkNoDirectory());
+        services.MsgBox(lkNoDirectory(), w.EditFieldNome());
         w.EditFieldNome()->SetFocus();
         return;
     }
@@ -43,10 +43,12 @@ void PhoneLookup::CercaNumeroTelefono(const QString& number)
             return;
         const std::optional<DirectoryEntry> found = DirectoryAnswer::FirstEntry(answer);
         if (!found) {
-            services.MsgBox(QStringLiteral("Nessun contatto trovato per ") + number);
+            services.MsgBox(QStringLiteral("Nessun contatto trovato per ") + number, w.EditFieldNome());
         } else if (!found->hasStreet) {
-            services.MsgBox(QStringLiteral(
-                "Non riesco a recuperare i dati, il risultato della ricerca verr\u00e0 aperto su browser."));
+            services.MsgBox(
+                QStringLiteral(
+                    "Non riesco a recuperare i dati, il risultato della ricerca verr\u00e0 aperto su browser."),
+                w.EditFieldNome());
             services.ShowURL(browser);
             return;
         } else {
@@ -74,7 +76,7 @@ void PhoneLookup::CercaNumeroTelefono(const QString& number)
         QString message = QStringLiteral("Si \u00e8 verificato un errore nella ricerca.");
         if (!socket.LastErrorText().isEmpty())
             message += QLatin1Char('\n') + socket.LastErrorText() + QLatin1Char('.');
-        services.MsgBox(message);
+        services.MsgBox(message, w.EditFieldNome());
         services.ShowURL(browser);
     }
     w.EditFieldNome()->SetFocus();

@@ -1,41 +1,28 @@
 #include "platform/InputBlock.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 
-InputBlock::InputBlock()
-    : mModal(QApplication::activeModalWidget())
-{
-    QCoreApplication::instance()->installEventFilter(this);
-    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-}
+namespace {
 
-InputBlock::~InputBlock()
+QWidget* windowOf(QObject* watched)
 {
-    QCoreApplication::instance()->removeEventFilter(this);
-    QGuiApplication::restoreOverrideCursor();
-}
-
-bool InputBlock::ForNewModalWindow(QObject* watched) const
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == mModal)
-        return false;
     if (auto* widget = qobject_cast<QWidget*>(watched))
-        return widget->window() == modal;
-    if (auto* window = qobject_cast<QWindow*>(watched))
-        return window == modal->windowHandle();
-    return false;
+        return widget->window();
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+    }
+    return nullptr;
 }
 
-bool InputBlock::eventFilter(QObject* watched, QEvent* event)
+bool isInput(QEvent::Type type)
 {
-    if (event->spontaneous() && ForNewModalWindow(watched))
-        return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
@@ -55,4 +42,36 @@ bool InputBlock::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+} // namespace
+
+InputBlock::InputBlock()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            mWaiting << top;
+    QCoreApplication::instance()->installEventFilter(this);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+}
+
+InputBlock::~InputBlock()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool InputBlock::TakesInput(QObject* watched) const
+{
+    QWidget* window = windowOf(watched);
+    if (!window || mWaiting.contains(window))
+        return false;
+    return window->windowModality() != Qt::NonModal || window->windowType() == Qt::Popup;
+}
+
+bool InputBlock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isInput(event->type()))
+        return false;
+    return !(event->spontaneous() && TakesInput(watched));
 }

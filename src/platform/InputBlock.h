@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -7,9 +8,11 @@
 // While it lives, the user's input to the windows open when it began is dropped (not
 // deferred, so nothing typed meanwhile is replayed later) and the cursor shows that the
 // program is busy; everything else, painting included, goes on. For waits that run their
-// own event loop. A modal window opened during the wait (a message from the map page, say)
-// still takes input, or nobody could close it. Closing a window is no input: a window
-// closed during the wait closes, and the wait's owner sees it when the wait ends.
+// own event loop. A modal window opened during the wait (a message from the map page, a
+// question and the file dialog it leads to) still takes input, and so do the popups shown
+// meanwhile (a completer's list, a menu), or nobody could answer or close it. Closing a
+// window is no input: a window closed during the wait closes, and the wait's owner sees it
+// when the wait ends.
 class InputBlock final : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +23,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool ForNewModalWindow(QObject* watched) const;
+    bool TakesInput(QObject* watched) const;
 
-    QPointer<QWidget> mModal;
+    QList<QPointer<QWidget>> mWaiting;
 };

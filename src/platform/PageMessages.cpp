@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ void PageMessages::Show(const QString& text)
     mOpen = true;
     // The box runs the event loop: the view, and this with it, may be gone when it closes.
     const QPointer<PageMessages> alive(this);
-    Services::instance().MsgBox(Bounded(text));
+    Services::instance().MsgBox(Bounded(text), qobject_cast<QWidget*>(parent()));
     if (!alive)
         return;
     mOpen = false;

@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include "platform/Events.h"
+#include "platform/FileNameIcons.h"
 #include "platform/ZipArchive.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkInformation>
@@ -28,12 +30,39 @@ void showPlain(QMessageBox& box)
         label->setTextFormat(Qt::PlainText);
 }
 
+// Qt's own dialog, which lists a folder's files by their names only, so that no file it
+// shows is opened. The icons outlive the dialog.
+void listByNames(QFileDialog& dialog, FileNameIcons& icons)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
+}
+
+// The dialog has closed: the keyboard goes back to the window it was over now, not at the
+// event pass after the work its answer starts, so that keys typed during that work (a
+// close) reach that window and are not lost to no window at all.
+void giveKeyboardBack(QWidget* parent)
+{
+    if (parent)
+        parent->window()->activateWindow();
+    QGuiApplication::sync();
+}
+
+QString chosenFile(QFileDialog& dialog, QWidget* parent)
+{
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    dialog.hide();
+    giveKeyboardBack(parent);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
+}
+
 }  // namespace
 
-void QtServices::MsgBox(const QString& text)
+void QtServices::MsgBox(const QString& text, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    PrepareModal(box, parent ? parent->window() : nullptr);
     showPlain(box);
     Events::NestedLoop nested;
     box.exec();
@@ -43,7 +72,8 @@ MessageDialog::Pressed QtServices::ShowMessageDialog(const MessageDialog& dialog
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
-    QMessageBox box(parent);
+    QMessageBox box;
+    PrepareModal(box, parent ? parent->window() : nullptr);
     box.setWindowTitle(dialog.Title);
     box.setIcon(icons[qBound(0, dialog.Icon, 3)]);
     box.setText(dialog.Message);
@@ -70,21 +100,25 @@ MessageDialog::Pressed QtServices::ShowMessageDialog(const MessageDialog& dialog
 
 QString QtServices::GetOpenFolderItem(const FileType& filter, QWidget* parent)
 {
+    FileNameIcons icons;
+    QFileDialog dialog(parent, QString(), QString(), filter.filterText());
+    listByNames(dialog, icons);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     Events::NestedLoop nested;
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter.filterText());
+    return chosenFile(dialog, parent);
 }
 
 QString QtServices::GetSaveFolderItem(const FileType& filter, const QString& folder, const QString& defaultName,
                                       const QString& extension, QWidget* parent)
 {
+    FileNameIcons icons;
     QFileDialog dialog(parent, QString(), folder, filter.filterText());
+    listByNames(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.startsWith(u'.') ? extension.mid(1) : extension);
     dialog.selectFile(QDir(folder).filePath(defaultName));
     Events::NestedLoop nested;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog, parent);
 }
 
 int QtServices::ShowModalWithin(QDialog& dialog, QWidget* parent)

@@ -5,7 +5,7 @@
 // The real services: Qt's dialogs, desktop services and clipboard.
 class QtServices final : public Services {
 public:
-    void MsgBox(const QString& text) override;
+    void MsgBox(const QString& text, QWidget* parent = nullptr) override;
     MessageDialog::Pressed ShowMessageDialog(const MessageDialog& dialog, QWidget* parent) override;
     QString GetOpenFolderItem(const FileType& filter, QWidget* parent) override;
     QString GetSaveFolderItem(const FileType& filter, const QString& folder, const QString& defaultName,

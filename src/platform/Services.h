@@ -14,8 +14,10 @@ class Services {
 public:
     virtual ~Services() = default;
 
-    // A modal message box with one text and an OK button.
-    virtual void MsgBox(const QString& text) = 0;
+    // A message box with one text and an OK button, modal to the window it concerns and
+    // closed with it; modal to the whole program when it concerns no window.
+    virtual void MsgBox(const QString& text, QWidget* parent = nullptr) = 0;
+    // The same for a question, over its parent window.
     virtual MessageDialog::Pressed ShowMessageDialog(const MessageDialog& dialog, QWidget* parent) = 0;
 
     // Each returns the chosen path, or an empty text when the user cancelled. The save

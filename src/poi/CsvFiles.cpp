@@ -175,7 +175,7 @@ void CsvFiles::SalvaCsv()
     // A failed write leaves any file that was there as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()));
+        services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()), d.DialogParent());
         return;
     }
     QStringList said;
@@ -184,7 +184,7 @@ void CsvFiles::SalvaCsv()
     if (breaks > 0)
         said << lkLineBreaks(breaks);
     if (!said.isEmpty())
-        services.MsgBox(said.join(u' '));
+        services.MsgBox(said.join(u' '), d.DialogParent());
 }
 
 bool CsvFiles::_FileImportCsv_Action()
@@ -199,7 +199,7 @@ bool CsvFiles::_FileImportCsv_Action()
     QByteArray bytes;
     QString reason;
     if (!RegularFile::ReadAll(path, bytes, reason)) {
-        services.MsgBox(PoiDocument::lkReadError().arg(path, reason));
+        services.MsgBox(PoiDocument::lkReadError().arg(path, reason), d.DialogParent());
         return false;
     }
     const QString text = decoded(bytes);
@@ -237,6 +237,6 @@ bool CsvFiles::_FileImportCsv_Action()
     if (tooShort > 0)
         said << lkLinesTooShort(tooShort);
     if (!said.isEmpty())
-        services.MsgBox(said.join(u' '));
+        services.MsgBox(said.join(u' '), d.DialogParent());
     return false;
 }

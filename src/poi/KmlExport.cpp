@@ -57,5 +57,5 @@ void KmlExport::SalvaKml(const QString& webSite)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()));
+        services.MsgBox(PoiDocument::lkWriteError().arg(path, file.errorString()), d.DialogParent());
 }

@@ -130,7 +130,7 @@ bool Ov2Files::allRowsHoldCoordinates()
     // Such a row would be written at 0, or where no reader of the file takes it: the user
     // decides what it holds first.
     emit d.showRow(first);
-    Services::instance().MsgBox(lkNotCoordinates().arg(count));
+    Services::instance().MsgBox(lkNotCoordinates().arg(count), d.DialogParent());
     return false;
 }
 
@@ -144,7 +144,7 @@ Ov2Files::Read Ov2Files::readRows(const QString& file, bool replacing)
     const QString reason = code == OV2_OK ? QString() : libraryError(code);
     deInitOv2();
     if (code != OV2_OK && !reading.begun) {
-        Services::instance().MsgBox(PoiDocument::lkReadError().arg(file, reason));
+        Services::instance().MsgBox(PoiDocument::lkReadError().arg(file, reason), d.DialogParent());
         return Read::Nothing;
     }
     if (!reading.begun)
@@ -160,9 +160,9 @@ Ov2Files::Read Ov2Files::readRows(const QString& file, bool replacing)
     if (replacing) {
         d.setFileOv2Aperto(QString());
         d.setModificato(true);
-        Services::instance().MsgBox(lkPartlyOpened().arg(file, reason, added));
+        Services::instance().MsgBox(lkPartlyOpened().arg(file, reason, added), d.DialogParent());
     } else {
-        Services::instance().MsgBox(lkPartlyImported().arg(file, reason, added));
+        Services::instance().MsgBox(lkPartlyImported().arg(file, reason, added), d.DialogParent());
     }
     return Read::Part;
 }
@@ -257,7 +257,7 @@ bool Ov2Files::writeFile(const QString& file)
     const int replaced = writing.replaced;
     Services& services = Services::instance();
     if (!error.isEmpty()) {
-        services.MsgBox(PoiDocument::lkWriteError().arg(file, error));
+        services.MsgBox(PoiDocument::lkWriteError().arg(file, error), d.DialogParent());
         return false;
     }
 
@@ -272,6 +272,6 @@ bool Ov2Files::writeFile(const QString& file)
     d.setFileOv2Aperto(file);
     d.setModificato(false);
     if (replaced > 0)
-        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replaced));
+        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replaced), d.DialogParent());
     return true;
 }

@@ -287,5 +287,5 @@ void SearchDialog::SostituisciParola(const QString& find, const QString& replace
         if (refused == 0)
             message << lkWordNotFound();
     }
-    Services::instance().MsgBox(message.join(QLatin1Char('\n')));
+    Services::instance().MsgBox(message.join(QLatin1Char('\n')), this);
 }

@@ -197,8 +197,10 @@ void App::CloseThisWindow(QWidget* w)
             }
         }
     }
-    if (windowMenu().Count() == 0)
+    if (windowMenu().Count() == 0) {
+        emit quitBegins();
         Services::instance().Quit(0);
+    }
 }
 
 void App::UpdateWindowTitle(QWidget* w, const QString& t)
@@ -228,6 +230,7 @@ void App::Quit()
 {
     if (mQuitting)
         return;  // a Quit asked for during a Quit is that Quit
+    emit quitBegins();
     MenuItem& menu = windowMenu();
     if (menu.Count() == 0) {
         Services::instance().Quit(0);
@@ -246,8 +249,10 @@ void App::Quit()
             return;  // the Window menu holds only window entries
         QWidget* w = entry->window();
         CloseThisWindow(w);
-        if (entryOf(w) >= 0)
+        if (entryOf(w) >= 0) {
+            emit quitGivenUp();
             return;  // the user kept the window: the Quit ends here
+        }
     }
 }
 

@@ -60,6 +60,13 @@ public:
     // Every open top-level window of any class.
     static int WindowCount();
 
+signals:
+    // The program is on its way out (a Quit, the last window closing); and back from it,
+    // when the user kept a window.
+    void quitBegins();
+    void quitGivenUp();
+
+public:
     LOCALIZED_TEXT_DECL(kFileQuitShortcut);
     LOCALIZED_TEXT_DECL(kFileQuit);
     LOCALIZED_TEXT_DECL(kEditClear);

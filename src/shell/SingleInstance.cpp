@@ -2,6 +2,7 @@
 
 #include "shell/HandOverMessage.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,12 +12,16 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
 namespace {
 
 // What the socket holds for the program before it reads: a message comes in pieces this big.
 constexpr qint64 kReadPiece = 64 * 1024;
 // A later start writes its files at once: a connection still open after this is dropped.
 constexpr int kReadMilliseconds = 30000;
+// The running program's answer once it has taken the files.
+constexpr char kTaken = 'T';
 
 QString userServerName()
 {
@@ -42,7 +47,8 @@ SingleInstance::Role SingleInstance::Start(const QStringList& files)
     QLockFile lock(mName + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     // A lock held past the wait is another start stuck: better to go on than not to start.
-    lock.tryLock(handOverMilliseconds);
+    // The holder may wait to connect, then for the answer.
+    lock.tryLock(3 * handOverMilliseconds);
     if (HandOver(files))
         return Role::HandedOver;
     return Listen() ? Role::Running : Role::Alone;
@@ -54,14 +60,57 @@ bool SingleInstance::HandOver(const QStringList& files)
     socket.connectToServer(mName);
     if (!socket.waitForConnected(handOverMilliseconds))
         return false;
+    const QDeadlineTimer deadline(handOverMilliseconds);
     socket.write(HandOverMessage::Encode(files));
-    // Once written, the files wait in the socket until the running program reads them,
-    // even when this process has ended.
     while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(handOverMilliseconds))
-            return false;
-    socket.disconnectFromServer();
-    return true;
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            break;
+    // The files count as handed over only once the running program says it took them.
+    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    char answer = 0;
+    if (socket.getChar(&answer))
+        return answer == kTaken;
+    // No answer in time: the program is busy or on its way out. Once reading is shut, an
+    // answer it sends fails on its side; one sent before is still here to read.
+    const int descriptor = int(socket.socketDescriptor());
+    if (descriptor < 0)
+        return false;
+    ::shutdown(descriptor, SHUT_RD);
+    return ::recv(descriptor, &answer, 1, MSG_DONTWAIT) == 1 && answer == kTaken;
+}
+
+bool SingleInstance::Answer(int descriptor)
+{
+    // Written past the socket's buffer, so that its failure is known now: it fails exactly
+    // when the later start has stopped waiting.
+    return descriptor >= 0 && ::send(descriptor, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+}
+
+void SingleInstance::Stop()
+{
+    if (!mServer)
+        return;
+    // Closing the server frees the name and drops the connections not yet read.
+    mServer->close();
+    for (QLocalSocket* socket : mServer->findChildren<QLocalSocket*>())
+        socket->abort();
+    mServer->deleteLater();
+    mServer = nullptr;
+}
+
+void SingleInstance::Resume()
+{
+    if (mServer)
+        return;
+    QLockFile lock(mName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.tryLock(3 * handOverMilliseconds);
+    QLocalSocket probe;
+    probe.connectToServer(mName);
+    if (probe.waitForConnected(handOverMilliseconds))
+        return; // a later start runs meanwhile and has the name
+    Listen();
 }
 
 bool SingleInstance::Listen()
@@ -95,12 +144,10 @@ void SingleInstance::Receive()
                 return;
             // Whatever follows the message is not read.
             socket->disconnect(this);
-            if (state == HandOverMessage::State::Refused) {
-                socket->abort();
-                return;
-            }
-            socket->disconnectFromServer();
-            emit FilesHandedOver(message->Files());
+            const bool taken = state == HandOverMessage::State::Complete && Answer(int(socket->socketDescriptor()));
+            socket->abort();
+            if (taken)
+                emit FilesHandedOver(message->Files());
         };
         connect(socket, &QLocalSocket::readyRead, this, read);
         if (socket->bytesAvailable() > 0)

@@ -371,7 +371,7 @@ void Applicazione::closeEvent(QCloseEvent* event)
     if (!mClosing) {
         // The close box: the window list decides, and asks before changes are lost.
         mInCloseEvent = true;
-        mApp.CloseThisWindow(this);
+        Event_Close();
         mInCloseEvent = false;
     }
     if (!mClosing) {
@@ -379,7 +379,6 @@ void Applicazione::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    Event_Close();
 }
 
 void Applicazione::changeEvent(QEvent* event)

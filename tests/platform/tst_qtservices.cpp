@@ -1,7 +1,9 @@
 #include "platform/HTTPSocket.h"
 #include "platform/QtServices.h"
+#include "support/AppFixture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestMain.h"
+#include "window/Applicazione.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +20,7 @@ private slots:
     void cleanup();
     void messagesShowTheirTextAsWritten();
     void messageDuringAWaitTakesInput();
+    void messageBelongsToTheWindowItConcerns();
 
 private:
     struct Seen {
@@ -110,6 +113,49 @@ void TestQtServices::messageDuringAWaitTakesInput()
     QVERIFY(!forced);
     QVERIFY(pressed);
     QCOMPARE(body, QByteArray("body"));
+}
+
+// A file that failed to open is told over its own window, though another one is active; that
+// window alone waits for the box, which goes when the window is closed meanwhile.
+void TestQtServices::messageBelongsToTheWindowItConcerns()
+{
+    AppFixture f;
+    Services::install(&services);
+    QPointer<Applicazione> a = f.newWindow();
+    Applicazione* b = f.newWindow();
+    b->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b));
+    QPointer<QMessageBox> shown;
+    QWidget* over = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || shown)
+            return;
+        shown = box;
+        over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        modality = box->windowModality();
+        f.app.CloseThisWindow(a);
+    });
+    poll->start(20);
+    bool forced = false;
+    QTimer::singleShot(20000, this, [&forced] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            forced = true;
+            box->done(0);
+        }
+    });
+    a->ApriOv2DaFile(QStringLiteral("/nonexistent/a.ov2"));
+    delete poll;
+    Services::install(&f.services);
+
+    QVERIFY(shown.isNull() || !shown->isVisible());
+    QVERIFY(!forced);
+    QCOMPARE(over, static_cast<QWidget*>(a.data()));
+    QCOMPARE(modality, Qt::WindowModal);
+    QTRY_VERIFY(a.isNull());
+    QCOMPARE(f.windowMenuTexts(), QStringList {"senza nome.ov2"});
 }
 
 LUMETRA_TEST_MAIN(TestQtServices)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,7 @@ private slots:
     void startupWithFiles();
     void windowMenuFollowsRenameAndClose();
     void closeOfWindowWithoutEntry();
+    void lastCloseQuits_data();
     void lastCloseQuits();
     void closePrompt_data();
     void closePrompt();
@@ -117,14 +119,27 @@ void TestShell::closeOfWindowWithoutEntry()
     QVERIFY(f.services.quitCodes.isEmpty());
 }
 
+void TestShell::lastCloseQuits_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("close box") << true;
+    QTest::newRow("File > Close") << false;
+}
+
+// The program quits once, and says it is on its way out once, whichever road closed the window.
 void TestShell::lastCloseQuits()
 {
+    QFETCH(bool, closeBox);
     AppFixture f;
     Applicazione* w = f.newWindow();
-    QVERIFY(w->close());  // the close box
+    QSignalSpy quitting(&f.app, &App::quitBegins);
+    if (closeBox)
+        QVERIFY(w->close());
+    else
+        f.app.CloseThisWindow(w);
     QVERIFY(f.windowMenuTexts().isEmpty());
-    QVERIFY(!f.services.quitCodes.isEmpty());
-    QCOMPARE(f.services.quitCodes.first(), 0);
+    QCOMPARE(f.services.quitCodes, QList<int> {0});
+    QCOMPARE(quitting.count(), 1);
 }
 
 void TestShell::closePrompt_data()
@@ -163,11 +178,15 @@ void TestShell::quitAsksEachModifiedWindow()
     c->setModificato(true);
     Q_UNUSED(b);
     f.services.dialogAnswers << MessageDialog::Pressed::Alternate << MessageDialog::Pressed::Cancel;
+    QSignalSpy quitting(&f.app, &App::quitBegins);
+    QSignalSpy givenUp(&f.app, &App::quitGivenUp);
     f.app.Quit();
     // a was let go, b had nothing to ask, c cancelled: c stays and nothing quits.
     QCOMPARE(f.services.dialogs.size(), 2);
     QCOMPARE(f.windowMenuTexts().size(), 1);
     QVERIFY(f.services.quitCodes.isEmpty());
+    QCOMPARE(quitting.count(), 1);
+    QCOMPARE(givenUp.count(), 1);
 }
 
 void TestShell::menusWithoutTranslations()

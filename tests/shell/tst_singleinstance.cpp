@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include <sys/socket.h>
@@ -94,6 +95,16 @@ QByteArray head(quint32 magic, quint32 count)
     return bytes;
 }
 
+// A later start, as another process makes it: it waits for the running program's answer,
+// which this test's event loop gives meanwhile.
+SingleInstance::Role startElsewhere(const QString& name, const QStringList& files)
+{
+    auto role = std::async(std::launch::async, [name, files] { return SingleInstance(name).Start(files); });
+    while (role.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return role.get();
+}
+
 }  // namespace
 
 class TestSingleInstance : public QObject {
@@ -123,14 +134,12 @@ void TestSingleInstance::laterStartsHandTheirFilesOver()
     QSignalSpy handed(&running, &SingleInstance::FilesHandedOver);
     QCOMPARE(running.Start({"/home/u/a.ov2"}), SingleInstance::Role::Running);
 
-    SingleInstance later(name);
-    QCOMPARE(later.Start(files), SingleInstance::Role::HandedOver);
+    QCOMPARE(startElsewhere(name, files), SingleInstance::Role::HandedOver);
     QTRY_COMPARE_WITH_TIMEOUT(handed.count(), 1, 30000);
     QCOMPARE(handed.at(0).at(0).toStringList(), files);
 
     // A second hand-over on the same name is heard as well.
-    SingleInstance third(name);
-    QCOMPARE(third.Start({"/x.ov2"}), SingleInstance::Role::HandedOver);
+    QCOMPARE(startElsewhere(name, {"/x.ov2"}), SingleInstance::Role::HandedOver);
     QTRY_COMPARE_WITH_TIMEOUT(handed.count(), 2, 30000);
     QCOMPARE(handed.at(1).at(0).toStringList(), QStringList{"/x.ov2"});
 }
@@ -144,8 +153,7 @@ void TestSingleInstance::staleSocketDoesNotStopAStart()
     SingleInstance first(name);
     QSignalSpy handed(&first, &SingleInstance::FilesHandedOver);
     QCOMPARE(first.Start({}), SingleInstance::Role::Running);
-    SingleInstance later(name);
-    QCOMPARE(later.Start({"/b.ov2"}), SingleInstance::Role::HandedOver);
+    QCOMPARE(startElsewhere(name, {"/b.ov2"}), SingleInstance::Role::HandedOver);
     QTRY_COMPARE_WITH_TIMEOUT(handed.count(), 1, 30000);
     QCOMPARE(handed.at(0).at(0).toStringList(), QStringList{"/b.ov2"});
 }
@@ -209,8 +217,7 @@ void TestSingleInstance::messagesReadAsTheyCome()
     if (!handed.isEmpty())
         QCOMPARE(spy.at(0).at(0).toStringList(), handed);
     // The program still hears the next start.
-    SingleInstance later(name);
-    QCOMPARE(later.Start({"/b.ov2"}), SingleInstance::Role::HandedOver);
+    QCOMPARE(startElsewhere(name, {"/b.ov2"}), SingleInstance::Role::HandedOver);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), handed.isEmpty() ? 1 : 2, 30000);
     QCOMPARE(spy.last().at(0).toStringList(), QStringList {"/b.ov2"});
 }

@@ -64,9 +64,10 @@ void FakeServices::showing(const std::function<void()>& meanwhile)
     loop.exec();
 }
 
-void FakeServices::MsgBox(const QString& text)
+void FakeServices::MsgBox(const QString& text, QWidget* parent)
 {
     messages << text;
+    messageParents << (parent ? parent->window() : nullptr);
     showing([this, text] {
         if (onMessage)
             onMessage(text);

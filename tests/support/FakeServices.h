@@ -42,6 +42,7 @@ public:
 
     // Records.
     QStringList messages;  // MsgBox texts
+    QList<QWidget*> messageParents; // the window each message concerns, or none
     QList<MessageDialog> dialogs;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
@@ -50,7 +51,7 @@ public:
     QString clipboard;
     QList<int> quitCodes;
 
-    void MsgBox(const QString& text) override;
+    void MsgBox(const QString& text, QWidget* parent = nullptr) override;
     MessageDialog::Pressed ShowMessageDialog(const MessageDialog& dialog, QWidget* parent) override;
     QString GetOpenFolderItem(const FileType& filter, QWidget* parent) override;
     QString GetSaveFolderItem(const FileType& filter, const QString& folder, const QString& defaultName,

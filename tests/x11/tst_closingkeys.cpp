@@ -1,19 +1,33 @@
 #include "X11Probe.h"
 
 #include "platform/Listbox.h"
+#include "platform/QtServices.h"
 #include "search/DuplicateDialog.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
 #include "support/WindowRows.h"
 #include "window/Applicazione.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDrag>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
+
+#include <atomic>
+#include <cstdlib>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace X11Probe;
 
@@ -65,6 +79,7 @@ private slots:
     void quitFromAnotherWindowWhileFindIsOpen();
     void quitFromAnotherWindowDuringDuplicateScan();
     void closeDuringRowDrag();
+    void closeDuringCsvImport();
 };
 
 void TestClosingKeys::initTestCase()
@@ -187,6 +202,68 @@ void TestClosingKeys::closeDuringRowDrag()
     QVERIFY(closedInDrag);
     QTRY_VERIFY(a.isNull());
     QCOMPARE(f.windowMenuTexts(), QStringList{"senza nome.ov2"});
+}
+
+// The import reads its file, then takes its lines without an event pass, and says at its
+// end how many it left out: a close pressed meanwhile runs when the import is done, before
+// that message, which would otherwise take the keyboard from the window and drop the close.
+// Real dialogs and boxes, as only they hold the other windows' input.
+void TestClosingKeys::closeDuringCsvImport()
+{
+    QTemporaryDir folder;
+    const QString csv = folder.filePath("punti.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("longitudine,latitudine,descrizione\n");
+    for (int line = 0; line < 500000; ++line)
+        file.write("10.25,43.5,Punto " + QByteArray::number(line) + "\n");
+    file.close();
+    AppFixture f;
+    f.newWindow();
+    QPointer<Applicazione> a = f.newWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    QVERIFY(activate(a));
+    QtServices real;
+    Services::install(&real);
+
+    // Ctrl+W once the import has read its file and goes through its lines.
+    const int watch = inotify_init();
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(csv).constData(), IN_CLOSE_NOWRITE) >= 0);
+    std::atomic<bool> pressed {false};
+    std::thread pressWhileImporting([watch, &pressed] {
+        pollfd read {watch, POLLIN, 0};
+        if (::poll(&read, 1, 30000) == 1)
+            pressed = std::system("xdotool key ctrl+w") == 0;
+    });
+    QStringList boxes;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(csv);
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            // Not to save the imported rows, when asked; OK, when told.
+            QAbstractButton* button = box->buttons().constFirst();
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::DestructiveRole)
+                    button = b;
+            button->click();
+        }
+    });
+    answer.start(50);
+    a->HandleMenu(QStringLiteral("FileImportCsv"));
+    pressWhileImporting.join();
+    ::close(watch);
+    QVERIFY(pressed);
+
+    QTRY_VERIFY_WITH_TIMEOUT(a.isNull(), 30000);
+    Services::install(&f.services);
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes.last().contains("senza nome"), qPrintable(boxes.join('|')));
+    QCOMPARE(f.windowMenuTexts(), QStringList {"senza nome.ov2"});
 }
 
 LUMETRA_TEST_MAIN(TestClosingKeys)
