@@ -14,6 +14,9 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using enum PoiColumn::Index;
@@ -91,6 +94,22 @@ bool splitMarker(const QString& argument, QString& identifier, QStringList& posi
     return true;
 }
 
+// The position of a moved marker, "identifier|latitude,longitude" decoded a second time,
+// as the program's own coordinate texts: exactly two numbers on the Earth, each kept as a
+// typed one would be; nothing when the page sent anything else.
+std::optional<std::pair<QString, QString>> movedPosition(const QString& argument)
+{
+    const QString decoded = DecodeURLComponent(argument);
+    const QStringList position = decoded.mid(decoded.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(','));
+    if (position.size() != 2)
+        return std::nullopt;
+    std::optional<QString> latitude = CoordinateRule::Accepted(position.at(0), CoordinateRule::Axis::Latitude);
+    std::optional<QString> longitude = CoordinateRule::Accepted(position.at(1), CoordinateRule::Axis::Longitude);
+    if (!latitude || !longitude)
+        return std::nullopt;
+    return std::pair {std::move(*latitude), std::move(*longitude)};
+}
+
 }  // namespace
 
 MapBridge::MapBridge(MapHost& host)
@@ -125,16 +144,15 @@ void MapBridge::GMapCambiaCoordinate(const QString& text)
     if (!splitMarker(text, identifier, position))
         return;
     const int row = RowOf(identifier);
-    // The page's text is kept, but only when it is a coordinate the rest of the program
-    // reads as the page meant it.
-    if (row < 0 || !CoordinateRule::IsCoordinate(position.at(0), CoordinateRule::Axis::Latitude) ||
-        !CoordinateRule::IsCoordinate(position.at(1), CoordinateRule::Axis::Longitude))
+    // The list shows what a save writes.
+    const std::optional<std::pair<QString, QString>> moved = movedPosition(text);
+    if (row < 0 || !moved)
         return;
     Listbox& list = *w.ListBox1();
     // An edit open on the row would be overwritten: it is stored first.
     list.CommitEdit();
-    list.setCell(row, Latitude, position.at(0));
-    list.setCell(row, Longitude, position.at(1));
+    list.setCell(row, Latitude, moved->first);
+    list.setCell(row, Longitude, moved->second);
     list.setCell(row, Mod, QStringLiteral("1"));
     list.setScrollPosition(row);
     // The moved POI is written by the next save: closing must not lose it unasked.
@@ -268,13 +286,9 @@ void MapBridge::EndCalls()
 {
     if (mBatchDepth == 0 || --mBatchDepth > 0)
         return;
-    if (!mBatch.isEmpty()) {
-        const bool clearsAll = mBatchOnlyRemovals && mOnPage.isEmpty();
-        w.web1()->EvaluateJavaScriptMBS(clearsAll ? call(kEliminaTutto, QString())
-                                                  : dispatcher() + QLatin1String("([") + mBatch + QLatin1String("])"));
-    }
+    if (!mBatch.isEmpty())
+        w.web1()->EvaluateJavaScriptMBS(dispatcher() + QLatin1String("([") + mBatch + QLatin1String("])"));
     mBatch.clear();
-    mBatchOnlyRemovals = true;
 }
 
 void MapBridge::send(QLatin1String function, const QString& arguments)
@@ -283,7 +297,6 @@ void MapBridge::send(QLatin1String function, const QString& arguments)
         w.web1()->EvaluateJavaScriptMBS(call(function, arguments));
         return;
     }
-    mBatchOnlyRemovals = mBatchOnlyRemovals && function == kEliminaPdi;
     if (!mBatch.isEmpty())
         mBatch += QLatin1Char(',');
     mBatch += QLatin1String("[\"") + function + QLatin1Char('"');
@@ -299,11 +312,14 @@ void MapBridge::EliminaPdiRicerca()
 
 void MapBridge::CercaIndirizzo(const QString& text)
 {
+    // The user asked: what the page answers shows.
+    w.web1()->ExpectAnswer();
     w.web1()->EvaluateJavaScriptMBS(call(QLatin1String("CercaIndirizzo"), quoted(EncodeURLComponent(text))));
 }
 
 void MapBridge::MostraRicercaTelefono(const QString& latitude, const QString& longitude, const QString& information)
 {
+    w.web1()->ExpectAnswer();
     w.web1()->EvaluateJavaScriptMBS(call(QLatin1String("MostraRicercaTelefono"),
         coordinate(latitude) + QLatin1Char(',') + coordinate(longitude) + QLatin1Char(',')
             + quoted(EncodeURLComponent(information))));

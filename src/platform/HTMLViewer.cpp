@@ -9,6 +9,7 @@
 #include "platform/ResourceSchemeHandler.h"
 #include "platform/UrlCodec.h"
 
+#include <QDropEvent>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -18,6 +19,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
+
+#include <utility>
 
 namespace {
 
@@ -69,6 +72,8 @@ HTMLViewer::HTMLViewer(QWidget* parent)
     mPage->scripts().insert(PageBridge::HostScript());
 
     connect(mPage, &QWebEnginePage::loadingChanged, this, &HTMLViewer::OnLoadingChanged);
+    connect(mPage, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) { OnPageEnded(exitCode); });
     connect(mPage, &QWebEnginePage::loadProgress, this,
         [this](int percent) { DocumentProgressChanged(mLoadingUrl, percent); });
     // The request's URL goes to the chosen view as a navigation of its own, so the page
@@ -108,8 +113,19 @@ QString HTMLViewer::SchemeName()
 
 void HTMLViewer::LoadURL(const QString& url)
 {
-    mMessages->Restart();
-    mPage->load(QUrl(url));
+    mProgramUrl = QUrl(url);
+    mMayRevive = true;
+    mReviving = false;
+    mWaiting.clear();
+    load(mProgramUrl);
+}
+
+void HTMLViewer::load(const QUrl& url)
+{
+    mProgramLoad = true;
+    mEnded = false;
+    mPage->setLeaving(true);
+    mPage->load(url);
 }
 
 void HTMLViewer::Cancel()
@@ -119,7 +135,22 @@ void HTMLViewer::Cancel()
 
 void HTMLViewer::EvaluateJavaScriptMBS(const QString& script)
 {
+    // The program calls for the user: a page whose process has ended is loaded again for it.
+    if (mEnded && !mSilent) {
+        mReviving = true;
+        load(mProgramUrl);
+    }
+    if (mReviving) {
+        mWaiting << script;
+        return;
+    }
+    mMayRevive = true;
     mPage->runJavaScript(script);
+}
+
+void HTMLViewer::ExpectAnswer()
+{
+    mMessages->Expect();
 }
 
 void HTMLViewer::ShowPageMessage(const QString& text)
@@ -177,6 +208,57 @@ void HTMLViewer::NavigateAsPage(const QUrl& url, bool byUser)
         QWebEngineScript::ApplicationWorld);
 }
 
+void HTMLViewer::OnPageEnded(int exitCode)
+{
+    if (mSilent || mProgramUrl.isEmpty())
+        return;
+    if (mMayRevive) {
+        mMayRevive = false;
+        mReviving = true;
+        load(mProgramUrl);
+        return;
+    }
+    // It ended again before the program called it or loaded it: loading it once more might
+    // never end.
+    mReviving = false;
+    mWaiting.clear();
+    mEnded = true;
+    const QString url = mPage->url().toString();
+    if (Error)
+        Error(exitCode, NetworkText::PageFailed(PageMessages::Bounded(url, kShownAddress), NetworkText::lkPageEnded()));
+    DocumentComplete(url);
+}
+
+bool HTMLViewer::isOwnDrag(const QDropEvent& event) const
+{
+    const auto* source = qobject_cast<const QWidget*>(event.source());
+    return source && (source == this || isAncestorOf(source));
+}
+
+void HTMLViewer::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isOwnDrag(*event))
+        QWebEngineView::dragEnterEvent(event);
+    else
+        event->ignore();
+}
+
+void HTMLViewer::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (isOwnDrag(*event))
+        QWebEngineView::dragMoveEvent(event);
+    else
+        event->ignore();
+}
+
+void HTMLViewer::dropEvent(QDropEvent* event)
+{
+    if (isOwnDrag(*event))
+        QWebEngineView::dropEvent(event);
+    else
+        event->ignore();
+}
+
 bool HTMLViewer::Filter(const QString& url, bool byUser)
 {
     return mSilent || CancelLoad(url, byUser);
@@ -189,6 +271,11 @@ void HTMLViewer::OnLoadingChanged(const QWebEngineLoadingInfo& info)
     const QString url = info.url().toString();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        mPage->setLeaving(false);
+        // The page really loads anew: its boxes start again.
+        if (mProgramLoad)
+            mMessages->Restart();
+        mProgramLoad = false;
         mLoadingUrl = url;
         DocumentBegin(url);
         break;
@@ -198,6 +285,14 @@ void HTMLViewer::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         [[fallthrough]];
     case QWebEngineLoadingInfo::LoadStoppedStatus:
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (mReviving) {
+            // What the program sent meanwhile reaches the page loaded again, in order.
+            mReviving = false;
+            const QStringList waiting = std::exchange(mWaiting, {});
+            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                for (const QString& script : waiting)
+                    mPage->runJavaScript(script);
+        }
         DocumentComplete(url);
         break;
     }

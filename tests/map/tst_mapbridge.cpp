@@ -469,8 +469,9 @@ void TestMapBridge::callbacksFromThePage()
                            "m.fire('mousedown',{latlng:m.getLatLng(),originalEvent:{button:0}});"
                            "map.fire('mousemove',{latlng:L.latLng(45.25,9.125)});"
                            "map.fire('mouseup',{latlng:L.latLng(45.25,9.125)}); return 1;})()");
-    QTRY_COMPARE(list.Cell(1, Latitude), QString("45.250000"));
-    QCOMPARE(list.Cell(1, Longitude), QString("9.125000"));
+    // The page's "45.250000" enters the list as the program's own coordinate text.
+    QTRY_COMPARE(list.Cell(1, Latitude), QString("45.25"));
+    QCOMPARE(list.Cell(1, Longitude), QString("9.125"));
     QCOMPARE(list.Cell(1, Mod), QString("1"));
     QVERIFY(w->Modificato());
 
