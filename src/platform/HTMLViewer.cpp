@@ -215,7 +215,14 @@ void HTMLViewer::OnPageEnded(int exitCode)
     if (mMayRevive) {
         mMayRevive = false;
         mReviving = true;
-        load(mProgramUrl);
+        // The engine is still taking the ended page down: the load goes once it has.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mReviving && !mSilent)
+                    load(mProgramUrl);
+            },
+            Qt::QueuedConnection);
         return;
     }
     // It ended again before the program called it or loaded it: loading it once more might
