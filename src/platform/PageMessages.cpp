@@ -27,7 +27,7 @@ bool isLineBreak(QChar c)
     }
 }
 
-}  // namespace
+} // namespace
 
 PageMessages::PageMessages(QObject* parent)
     : QObject(parent)

@@ -137,8 +137,8 @@ void TestHostilePage::pageMessages_data()
     QTest::newRow("300 alerts") << "for (var i = 0; i < 300; i++) alert('a' + i)" << QStringList {"a0", "a1", "a2"};
     // Each line break counts, whichever it is: 2000 of them and "END".
     const QList<std::pair<const char*, QString>> breaks {{"\\r", "\r"}, {"\\r\\n", "\r\n"},
-        {"\\u2028", QString(QChar(0x2028))}, {"\\u2029", QString(QChar(0x2029))},
-        {"\\u0085", QString(QChar(0x0085))}, {"\\v", "\v"}, {"\\f", "\f"}};
+        {"\\u2028", QString(QChar(0x2028))}, {"\\u2029", QString(QChar(0x2029))}, {"\\u0085", QString(QChar(0x0085))},
+        {"\\v", "\v"}, {"\\f", "\f"}};
     for (const auto& [escaped, text] : breaks) {
         QTest::addRow("message of 2000 lines by %s", escaped)
             << QString("LumetraHost.navigate('handler://CMD0' + encodeURIComponent('l%1'.repeat(2000) + 'END'))")
@@ -391,7 +391,7 @@ bool endPageProcess(HTMLViewer& view)
     return QTest::qWaitFor([&] { return view.page()->renderProcessPid() != pid; }, 30000);
 }
 
-}  // namespace
+} // namespace
 
 // The page's process ends: the program loads the map page again by itself, and the next
 // "show marked" reaches it.

@@ -731,10 +731,18 @@ void TestMapBridge::movedMarkerTexts_data()
     // The row's texts then; none when the position is refused.
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
-    QTest::newRow("six decimals") << "45.250000,-9.125000" << "45.25" << "-9.125";
-    QTest::newRow("exponent and sign") << "9e1,+45" << "90" << "45";
-    QTest::newRow("blanks around") << "\t45, 11.5 " << "45" << "11.5";
-    QTest::newRow("leading zeros") << "045.50,011.250" << "45.5" << "11.25";
+    QTest::newRow("six decimals") << "45.250000,-9.125000"
+                                  << "45.25"
+                                  << "-9.125";
+    QTest::newRow("exponent and sign") << "9e1,+45"
+                                       << "90"
+                                       << "45";
+    QTest::newRow("blanks around") << "\t45, 11.5 "
+                                   << "45"
+                                   << "11.5";
+    QTest::newRow("leading zeros") << "045.50,011.250"
+                                   << "45.5"
+                                   << "11.25";
     QTest::newRow("four numbers") << "45,5,11,2" << QString() << QString();
     QTest::newRow("three numbers") << "45,5,11" << QString() << QString();
     QTest::newRow("more after a bar") << "45,11|12" << QString() << QString();
@@ -756,8 +764,9 @@ void TestMapBridge::movedMarkerTexts()
     w->AggiungiPdiAllaLista("P", "43.5", "10.5", "0");
     w->setModificato(false);
     // The position picked after the move shows when the page's callbacks have all come.
-    Evaluate(*w->web1(), "move('" + list.Cell(0, Id) + "', decodeURIComponent('" + EncodeURLComponent(position)
-                             + "')); LumetraHost.navigate('handler://CMD2' + '7.5%2C1'); 1");
+    Evaluate(*w->web1(),
+        "move('" + list.Cell(0, Id) + "', decodeURIComponent('" + EncodeURLComponent(position)
+            + "')); LumetraHost.navigate('handler://CMD2' + '7.5%2C1'); 1");
     QVERIFY(PageProbe::RunUntil([&] { return w->EditFieldLatitudine()->Text() == "7.5"; }));
     const bool moved = !latitude.isEmpty();
     QCOMPARE(list.Cell(0, Latitude), moved ? latitude : QString("43.5"));
@@ -810,8 +819,9 @@ void TestMapBridge::answersToTheUserShow()
     QCOMPARE(server.requests.size(), 5);
 
     f.services.messages.clear();
-    Evaluate(view, "for (var i = 0; i < 10; i++) LumetraHost.navigate('handler://CMD0m' + i);"
-                   "LumetraHost.navigate('handler://CMD2' + '7.5%2C1'); 1");
+    Evaluate(view,
+        "for (var i = 0; i < 10; i++) LumetraHost.navigate('handler://CMD0m' + i);"
+        "LumetraHost.navigate('handler://CMD2' + '7.5%2C1'); 1");
     QVERIFY(PageProbe::RunUntil([&] { return w->EditFieldLatitudine()->Text() == "7.5"; }));
     QCOMPARE(f.services.messages, (QStringList {"m0", "m1", "m2"}));
 }
@@ -822,9 +832,10 @@ void TestMapBridge::pageInTheUsersLanguage()
     const Translations italian {QLocale(QLocale::Italian, QLocale::Italy)};
     AppFixture f;
     Applicazione* w = mapWindow(f, 0);
-    QCOMPARE(Evaluate(*w->web1(), "[document.documentElement.lang,"
-                                  " document.querySelector('.leaflet-control-zoom-in').title,"
-                                  " document.querySelector('.leaflet-control-zoom-out').title].join('|')")
+    QCOMPARE(Evaluate(*w->web1(),
+                 "[document.documentElement.lang,"
+                 " document.querySelector('.leaflet-control-zoom-in').title,"
+                 " document.querySelector('.leaflet-control-zoom-out').title].join('|')")
                  .toString(),
         QString("it|Ingrandisci|Riduci"));
 }
