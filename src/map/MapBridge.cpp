@@ -49,13 +49,17 @@ const QLatin1String kEliminaPdi("EliminaPdi");
 // A batch goes with its own runner, since a page defines only the functions it is called
 // by. The calls, [function name, its arguments...] each, run in order, each as its plain
 // text would: the function looked up by its name as the call runs. One that fails stops
-// none of those after it.
+// none of those after it. EliminaPdi takes one identifier: removals in a row go as one
+// entry with their identifiers, one call each, so that a hundred thousand cost the page
+// one array to read.
 QString dispatcher()
 {
     static const QString text = [] {
         QString calls;
-        for (const QLatin1String function : {kMostraPunto, kEliminaTutto, kAggiungiPdi, kAdattaZoom, kEliminaPdi})
+        for (const QLatin1String function : {kMostraPunto, kEliminaTutto, kAggiungiPdi, kAdattaZoom})
             calls += function + QLatin1String(":function(a){") + function + QLatin1String("(...a)},");
+        calls += kEliminaPdi + QLatin1String(":function(a){for(var j=0;j<a.length;j++){try{") + kEliminaPdi
+            + QLatin1String("(a[j])}catch(e){}}},");
         return QLatin1String("(function(c){var f={") + calls
             + QLatin1String("};for(var i=0;i<c.length;i++){try{f[c[i][0]](c[i].slice(1))}catch(e){}}})");
     }();
@@ -289,6 +293,7 @@ void MapBridge::EndCalls()
     if (!mBatch.isEmpty())
         w.web1()->EvaluateJavaScriptMBS(dispatcher() + QLatin1String("([") + mBatch + QLatin1String("])"));
     mBatch.clear();
+    mBatchEndsInRemoval = false;
 }
 
 void MapBridge::send(QLatin1String function, const QString& arguments)
@@ -297,6 +302,13 @@ void MapBridge::send(QLatin1String function, const QString& arguments)
         w.web1()->EvaluateJavaScriptMBS(call(function, arguments));
         return;
     }
+    const bool removal = function == kEliminaPdi;
+    if (removal && mBatchEndsInRemoval) {
+        mBatch.chop(1);
+        mBatch += QLatin1Char(',') + arguments + QLatin1Char(']');
+        return;
+    }
+    mBatchEndsInRemoval = removal;
     if (!mBatch.isEmpty())
         mBatch += QLatin1Char(',');
     mBatch += QLatin1String("[\"") + function + QLatin1Char('"');

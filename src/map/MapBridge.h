@@ -54,6 +54,8 @@ private:
     MapHost& w;
     int mBatchDepth = 0;
     QString mBatch;
+    // Its last entry holds removals, which the next one joins.
+    bool mBatchEndsInRemoval = false;
     // The identifiers the page may hold a marker for: those shown or added since the page
     // last dropped them all. EliminaPdi of any other would change nothing there.
     QSet<QString> mOnPage;

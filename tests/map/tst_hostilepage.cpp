@@ -113,9 +113,9 @@ private slots:
     void browserOnlyForTheUser();
     void programLoadsPassTheLeaveQuestion_data();
     void programLoadsPassTheLeaveQuestion();
-    void endedPageLoadsAgain();
-    void pageThatEndsAgainAtOnce();
     void noDropsFromOutside();
+    // Last: a window made after a page's process was killed may share what is left of it.
+    void endedPageLoadsAgain();
 };
 
 void TestHostilePage::pageMessages_data()
@@ -393,54 +393,6 @@ bool endPageProcess(HTMLViewer& view)
 
 } // namespace
 
-// The page's process ends: the program loads the map page again by itself, and the next
-// "show marked" reaches it.
-void TestHostilePage::endedPageLoadsAgain()
-{
-    MakersWindow page(kMarkersPage);
-    QVERIFY(page.ready());
-    Applicazione& w = *page.w;
-    w.AggiungiPdiAllaLista("A", "43.5", "10.5", "0");
-    w.AggiungiPdiAllaLista("B", "44.5", "11.5", "0");
-    w.ListBox1()->setCellCheck(1, 0, true);
-    QVERIFY(endPageProcess(page.view()));
-    QVERIFY(page.ready());
-    w.buttonMostraDpiMappa()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(),
-        "EliminaTutto " + w.ListBox1()->Cell(1, Id) + " AdattaZoom", 30000);
-    QVERIFY(page.f.services.messages.isEmpty());
-}
-
-// A page whose process ends again before the program calls it is reported as a failed
-// load and not loaded again and again; the user's next "show marked" loads it and reaches it.
-void TestHostilePage::pageThatEndsAgainAtOnce()
-{
-    MakersWindow page(kMarkersPage);
-    QVERIFY(page.ready());
-    Applicazione& w = *page.w;
-    w.AggiungiPdiAllaLista("A", "43.5", "10.5", "0");
-    w.ListBox1()->setCellCheck(0, 0, true);
-    int loads = 0;
-    w.web1()->DocumentBegin.connect(&w, [&](const QString&) { ++loads; });
-    QVERIFY(endPageProcess(page.view()));
-    QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 30000);
-    QVERIFY(page.ready());
-    QVERIFY(endPageProcess(page.view()));
-    QTRY_COMPARE_WITH_TIMEOUT(page.f.services.messages.size(), 1, 30000);
-    QCOMPARE(page.f.services.messages.at(0),
-        "The page " + page.server.address()
-            + "/maps/lumetra/default.aspx?ver=1.4.0.5 could not be loaded: its process ended (it crashed, was "
-              "stopped or ran out of memory).");
-    // A load would have begun within this time, as the first one did.
-    QTest::qWait(1000);
-    QCOMPARE(loads, 1);
-
-    w.buttonMostraDpiMappa()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(),
-        "EliminaTutto " + w.ListBox1()->Cell(0, Id) + " AdattaZoom", 30000);
-    QCOMPARE(loads, 2);
-}
-
 // Files and text dropped onto the map from outside the program are not handed to the page.
 void TestHostilePage::noDropsFromOutside()
 {
@@ -467,6 +419,46 @@ void TestHostilePage::noDropsFromOutside()
     QTest::qWait(500);
     QCOMPARE(Evaluate(page.view(), "dropped.join(' ')").toString(), QString());
     QVERIFY(!drop.isAccepted());
+}
+
+// The page's process ends: the program loads the map page again by itself, and the next
+// "show marked" reaches it. A page whose process ends again before the program calls it is
+// reported as a failed load and not loaded again and again; the user's next "show marked"
+// loads it and reaches it.
+void TestHostilePage::endedPageLoadsAgain()
+{
+    MakersWindow page(kMarkersPage);
+    QVERIFY(page.ready());
+    Applicazione& w = *page.w;
+    w.AggiungiPdiAllaLista("A", "43.5", "10.5", "0");
+    w.AggiungiPdiAllaLista("B", "44.5", "11.5", "0");
+    w.ListBox1()->setCellCheck(1, 0, true);
+    const QString shown = "EliminaTutto " + w.ListBox1()->Cell(1, Id) + " AdattaZoom";
+    int loads = 0;
+    w.web1()->DocumentBegin.connect(&w, [&](const QString&) { ++loads; });
+    QVERIFY(endPageProcess(page.view()));
+    QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 30000);
+    QVERIFY(page.ready());
+    w.buttonMostraDpiMappa()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(), shown, 30000);
+    QVERIFY(page.f.services.messages.isEmpty());
+
+    QVERIFY(endPageProcess(page.view()));
+    QTRY_COMPARE_WITH_TIMEOUT(loads, 2, 30000);
+    QVERIFY(page.ready());
+    QVERIFY(endPageProcess(page.view()));
+    QTRY_COMPARE_WITH_TIMEOUT(page.f.services.messages.size(), 1, 30000);
+    QCOMPARE(page.f.services.messages.at(0),
+        "The page " + page.server.address()
+            + "/maps/lumetra/default.aspx?ver=1.4.0.5 could not be loaded: its process ended (it crashed, was "
+              "stopped or ran out of memory).");
+    // A load would have begun within this time, as the others did.
+    QTest::qWait(1000);
+    QCOMPARE(loads, 2);
+
+    w.buttonMostraDpiMappa()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(), shown, 30000);
+    QCOMPARE(loads, 3);
 }
 
 LUMETRA_TEST_MAIN(TestHostilePage)
