@@ -10,6 +10,7 @@
 #include "platform/UrlCodec.h"
 
 #include <QDropEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -57,40 +58,62 @@ QString ErrorText(const QWebEngineLoadingInfo& info, const QString& url)
 
 HTMLViewer::HTMLViewer(QWidget* parent)
     : QWebEngineView(parent)
-    , mPage(new HTMLViewerPage(this))
     , mMessages(new PageMessages(this))
+    , mHost(new HTMLViewerHost(*this))
 {
-    installSchemeHandlers(mPage->profile());
+    mPage = makePage();
+    setPage(mPage);
+}
+
+HTMLViewerPage* HTMLViewer::makePage()
+{
+    auto* page = new HTMLViewerPage(this);
+    installSchemeHandlers(page->profile());
     // The engine says nothing of who started a navigation: none counts as the user's.
-    mPage->AcceptNavigation.connect(this, [this](const QUrl& url) { return !Filter(url.toString(), false); });
-    mPage->Alert.connect(this, [this](const QString& text) { ShowPageMessage(text); });
+    page->AcceptNavigation.connect(this, [this](const QUrl& url) { return !Filter(url.toString(), false); });
+    page->Alert.connect(this, [this](const QString& text) { ShowPageMessage(text); });
 
-    auto* channel = new QWebChannel(mPage);
-    channel->registerObject(QStringLiteral("host"), new HTMLViewerHost(*this));
-    mPage->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    mPage->scripts().insert(PageBridge::PageScript());
-    mPage->scripts().insert(PageBridge::HostScript());
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("host"), mHost);
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(PageBridge::PageScript());
+    page->scripts().insert(PageBridge::HostScript());
 
-    connect(mPage, &QWebEnginePage::loadingChanged, this, &HTMLViewer::OnLoadingChanged);
-    connect(mPage, &QWebEnginePage::renderProcessTerminated, this,
+    connect(page, &QWebEnginePage::loadingChanged, this, &HTMLViewer::OnLoadingChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) { OnPageEnded(exitCode); });
-    connect(mPage, &QWebEnginePage::loadProgress, this,
+    connect(page, &QWebEnginePage::loadProgress, this,
         [this](int percent) { DocumentProgressChanged(mLoadingUrl, percent); });
     // The request's URL goes to the chosen view as a navigation of its own, so the page
     // shown there stays when the filter cancels it.
-    connect(mPage, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         if (HTMLViewer* target = NewWindow())
             target->NavigateAsPage(request.requestedUrl(), request.isUserInitiated());
     });
     // A frame's navigation to a scheme that nothing here serves (mailto:, a made-up one)
     // would have the engine hand it to the system, past the navigation filter, which
     // hears the main frame only.
-    mPage->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     // A new window that no click of the user's opened is refused by the page's own process:
     // each one would cost the program a page made and dropped, and a page can ask for
     // thousands.
-    mPage->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    return page;
+}
+
+void HTMLViewer::revive()
+{
+    mReviving = true;
+    // A page of its own: the engine does not always give a page's new process the scripts
+    // it puts into every page, and the bridge would be missing.
+    const QPointer<HTMLViewerPage> ended = mPage;
+    mPage = makePage();
     setPage(mPage);
+    if (ended) {
+        ended->disconnect(this);
+        ended->deleteLater();
+    }
+    load(mProgramUrl);
 }
 
 void HTMLViewer::RegisterSchemes()
@@ -136,10 +159,8 @@ void HTMLViewer::Cancel()
 void HTMLViewer::EvaluateJavaScriptMBS(const QString& script)
 {
     // The program calls for the user: a page whose process has ended is loaded again for it.
-    if (mEnded && !mSilent) {
-        mReviving = true;
-        load(mProgramUrl);
-    }
+    if (mEnded && !mSilent)
+        revive();
     if (mReviving) {
         mWaiting << script;
         return;
@@ -215,12 +236,12 @@ void HTMLViewer::OnPageEnded(int exitCode)
     if (mMayRevive) {
         mMayRevive = false;
         mReviving = true;
-        // The engine is still taking the ended page down: the load goes once it has.
+        // The engine is still taking the ended page down: the new one comes once it has.
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (mReviving && !mSilent)
-                    load(mProgramUrl);
+                    revive();
             },
             Qt::QueuedConnection);
         return;

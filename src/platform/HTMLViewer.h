@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWebEngineView>
 
+class HTMLViewerHost;
 class HTMLViewerPage;
 class PageMessages;
 class QWebEngineLoadingInfo;
@@ -81,12 +82,17 @@ private:
     bool Filter(const QString& url, bool byUser);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void OnPageEnded(int exitCode);
+    // A new page, set up as every page of the view is.
+    HTMLViewerPage* makePage();
+    // Loads the program's page again, in a page of its own, after the page's process ended.
+    void revive();
     void load(const QUrl& url);
     // A drag that the page itself started.
     bool isOwnDrag(const QDropEvent& event) const;
 
-    HTMLViewerPage* mPage;
+    HTMLViewerPage* mPage = nullptr;
     PageMessages* mMessages;
+    HTMLViewerHost* mHost;
     QString mLoadingUrl;
     bool mSilent = false;
     // The page the program last loaded, and whether a load of it has yet to start.
