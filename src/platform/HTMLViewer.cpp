@@ -104,15 +104,6 @@ HTMLViewerPage* HTMLViewer::makePage()
 void HTMLViewer::revive()
 {
     mReviving = true;
-    // A page of its own: the engine does not always give a page's new process the scripts
-    // it puts into every page, and the bridge would be missing.
-    const QPointer<HTMLViewerPage> ended = mPage;
-    mPage = makePage();
-    setPage(mPage);
-    if (ended) {
-        ended->disconnect(this);
-        ended->deleteLater();
-    }
     load(mProgramUrl);
 }
 
@@ -145,6 +136,17 @@ void HTMLViewer::LoadURL(const QString& url)
 
 void HTMLViewer::load(const QUrl& url)
 {
+    // A page whose process ended is replaced: the engine does not always give its new
+    // process the scripts it puts into every page, and the bridge would be missing.
+    if (mEnded) {
+        const QPointer<HTMLViewerPage> ended = mPage;
+        mPage = makePage();
+        setPage(mPage);
+        if (ended) {
+            ended->disconnect(this);
+            ended->deleteLater();
+        }
+    }
     mProgramLoad = true;
     mEnded = false;
     mPage->setLeaving(true);
@@ -159,7 +161,7 @@ void HTMLViewer::Cancel()
 void HTMLViewer::EvaluateJavaScriptMBS(const QString& script)
 {
     // The program calls for the user: a page whose process has ended is loaded again for it.
-    if (mEnded && !mSilent)
+    if (mEnded && !mReviving && !mSilent)
         revive();
     if (mReviving) {
         mWaiting << script;
@@ -233,6 +235,7 @@ void HTMLViewer::OnPageEnded(int exitCode)
 {
     if (mSilent || mProgramUrl.isEmpty())
         return;
+    mEnded = true;
     if (mMayRevive) {
         mMayRevive = false;
         mReviving = true;
@@ -250,7 +253,6 @@ void HTMLViewer::OnPageEnded(int exitCode)
     // never end.
     mReviving = false;
     mWaiting.clear();
-    mEnded = true;
     const QString url = mPage->url().toString();
     if (Error)
         Error(exitCode, NetworkText::PageFailed(PageMessages::Bounded(url, kShownAddress), NetworkText::lkPageEnded()));

@@ -84,7 +84,7 @@ private:
     void OnPageEnded(int exitCode);
     // A new page, set up as every page of the view is.
     HTMLViewerPage* makePage();
-    // Loads the program's page again, in a page of its own, after the page's process ended.
+    // Loads the program's page again after the page's process ended.
     void revive();
     void load(const QUrl& url);
     // A drag that the page itself started.
@@ -101,7 +101,7 @@ private:
     // Whether the page may be loaded again when its process ends, and whether it is being.
     bool mMayRevive = false;
     bool mReviving = false;
-    // The page's process ended and the page was not loaded again.
+    // The page's process ended since the page was last loaded.
     bool mEnded = false;
     // Scripts that wait for the page loaded again.
     QStringList mWaiting;

@@ -414,8 +414,7 @@ void TestHostilePage::noDropsFromOutside()
     QApplication::sendEvent(&view, &move);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &drop);
-    // The page hears of a drop, if at all, within a turn of its own: a script sent after
-    // it runs after it.
+    // A drop the view hands over reaches the page well within this.
     QTest::qWait(500);
     QCOMPARE(Evaluate(page.view(), "dropped.join(' ')").toString(), QString());
     QVERIFY(!drop.isAccepted());
@@ -459,6 +458,8 @@ void TestHostilePage::endedPageLoadsAgain()
     w.buttonMostraDpiMappa()->click();
     QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(), shown, 30000);
     QCOMPARE(loads, 3);
+    // The page loaded again hears the program and is heard.
+    QVERIFY(page.run("0", "2.5"));
 }
 
 LUMETRA_TEST_MAIN(TestHostilePage)
