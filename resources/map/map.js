@@ -23,7 +23,9 @@
         language: "en",
         notFound: "No address found for: ",
         unreachable: "The address search service cannot be reached.",
-        attribution: "\u00a9 %1 contributors"
+        attribution: "\u00a9 %1 contributors",
+        zoomIn: "Zoom in",
+        zoomOut: "Zoom out"
     };
     Object.keys(texts).forEach(function (name) {
         var given = window.LumetraMapTexts && window.LumetraMapTexts[name];
@@ -88,8 +90,10 @@
         preferCanvas: true,
         center: config.startCenter,
         zoom: config.startZoom,
-        worldCopyJump: true
+        worldCopyJump: true,
+        zoomControl: false
     });
+    L.control.zoom({ zoomInTitle: texts.zoomIn, zoomOutTitle: texts.zoomOut }).addTo(map);
     L.tileLayer(config.tileUrl, {
         attribution: escapeHtml(texts.attribution).replace("%1", config.tileCredit),
         maxZoom: config.tileMaxZoom
@@ -252,6 +256,31 @@
             this._drawFirst = this._drawLast = null;
             this._layers = {};
             kept.forEach(this._initPath, this);
+            this._redrawAll = true;
+            this._redrawBounds = null;
+            if (this._map) {
+                this._redrawRequest = this._redrawRequest || L.Util.requestAnimFrame(this._redraw, this);
+            }
+        },
+
+        // Takes one stamped layer off the canvas without Leaflet's events, and draws it all
+        // again at the next frame: one script may take a hundred thousand off in a row.
+        _dropOneStamped: function (layer) {
+            var order = layer._order;
+            if (order) {
+                if (order.next) {
+                    order.next.prev = order.prev;
+                } else {
+                    this._drawLast = order.prev;
+                }
+                if (order.prev) {
+                    order.prev.next = order.next;
+                } else {
+                    this._drawFirst = order.next;
+                }
+                delete layer._order;
+            }
+            delete this._layers[L.stamp(layer)];
             this._redrawAll = true;
             this._redrawBounds = null;
             if (this._map) {
@@ -501,12 +530,28 @@
         }
     };
 
+    // One POI marker off the map as removeAllPois takes each: removing every row's marker
+    // one call each costs what EliminaTutto does.
+    function removePoi(id, marker) {
+        if (drag && drag.marker === marker) {
+            drag = null;
+            map.dragging.enable();
+        }
+        if (marker.getTooltip() && marker.isTooltipOpen()) {
+            marker.closeTooltip();
+        }
+        delete map._layers[L.stamp(marker)];
+        delete poiLayer._layers[L.stamp(marker)];
+        renderer._dropOneStamped(marker);
+        marker._map = marker._mapToAdd = null;
+        pois.delete(id);
+    }
+
     window.EliminaPdi = function (id) {
         id = String(id);
         var marker = pois.get(id);
         if (marker) {
-            poiLayer.removeLayer(marker);
-            pois.delete(id);
+            removePoi(id, marker);
         }
         if (highlight && highlight.lumetraId === id) {
             removeHighlight();

@@ -578,6 +578,10 @@
         <source>lkCannotWrite</source>
         <translation>the file %1 cannot be written</translation>
     </message>
+    <message>
+        <source>lkPageEnded</source>
+        <translation>its process ended (it crashed, was stopped or ran out of memory)</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>
@@ -603,6 +607,14 @@
     <message>
         <source>lkAttribution</source>
         <translation>© %1 contributors</translation>
+    </message>
+    <message>
+        <source>lkZoomIn</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>lkZoomOut</source>
+        <translation>Zoom out</translation>
     </message>
 </context>
 </TS>

@@ -578,6 +578,10 @@
         <source>lkCannotWrite</source>
         <translation>impossibile scrivere il file %1</translation>
     </message>
+    <message>
+        <source>lkPageEnded</source>
+        <translation>il suo processo è terminato (si è bloccato, è stato fermato o ha esaurito la memoria)</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>
@@ -603,6 +607,14 @@
     <message>
         <source>lkAttribution</source>
         <translation>© contributori di %1</translation>
+    </message>
+    <message>
+        <source>lkZoomIn</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>lkZoomOut</source>
+        <translation>Riduci</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -49,13 +50,17 @@ const QLatin1String kEliminaPdi("EliminaPdi");
 // A batch goes with its own runner, since a page defines only the functions it is called
 // by. The calls, [function name, its arguments...] each, run in order, each as its plain
 // text would: the function looked up by its name as the call runs. One that fails stops
-// none of those after it.
+// none of those after it. EliminaPdi takes one identifier: removals in a row go as one
+// entry with their identifiers, one call each, so that a hundred thousand cost the page
+// one array to read.
 QString dispatcher()
 {
     static const QString text = [] {
         QString calls;
-        for (const QLatin1String function : {kMostraPunto, kEliminaTutto, kAggiungiPdi, kAdattaZoom, kEliminaPdi})
+        for (const QLatin1String function : {kMostraPunto, kEliminaTutto, kAggiungiPdi, kAdattaZoom})
             calls += function + QLatin1String(":function(a){") + function + QLatin1String("(...a)},");
+        calls += kEliminaPdi + QLatin1String(":function(a){for(var j=0;j<a.length;j++){try{") + kEliminaPdi
+            + QLatin1String("(a[j])}catch(e){}}},");
         return QLatin1String("(function(c){var f={") + calls
             + QLatin1String("};for(var i=0;i<c.length;i++){try{f[c[i][0]](c[i].slice(1))}catch(e){}}})");
     }();
@@ -92,6 +97,22 @@ bool splitMarker(const QString& argument, QString& identifier, QStringList& posi
         return false;
     identifier = parts.at(0);
     return true;
+}
+
+// The position of a moved marker, "identifier|latitude,longitude" decoded a second time,
+// as the program's own coordinate texts: exactly two numbers on the Earth, each kept as a
+// typed one would be; nothing when the page sent anything else.
+std::optional<std::pair<QString, QString>> movedPosition(const QString& argument)
+{
+    const QString decoded = DecodeURLComponent(argument);
+    const QStringList position = decoded.mid(decoded.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(','));
+    if (position.size() != 2)
+        return std::nullopt;
+    std::optional<QString> latitude = CoordinateRule::Accepted(position.at(0), CoordinateRule::Axis::Latitude);
+    std::optional<QString> longitude = CoordinateRule::Accepted(position.at(1), CoordinateRule::Axis::Longitude);
+    if (!latitude || !longitude)
+        return std::nullopt;
+    return std::pair {std::move(*latitude), std::move(*longitude)};
 }
 
 }  // namespace
@@ -131,18 +152,17 @@ void MapBridge::GMapCambiaCoordinate(const QString& text)
     if (!splitMarker(text, identifier, position))
         return;
     const int row = RowOf(identifier);
-    // The page's text is kept, but only when it is a coordinate the rest of the program
-    // reads as the page meant it.
-    if (row < 0 || !CoordinateRule::IsCoordinate(position.at(0), CoordinateRule::Axis::Latitude) ||
-        !CoordinateRule::IsCoordinate(position.at(1), CoordinateRule::Axis::Longitude))
+    // The list shows what a save writes.
+    const std::optional<std::pair<QString, QString>> moved = movedPosition(text);
+    if (row < 0 || !moved)
         return;
     Listbox& list = *w.ListBox1();
     if (list.EditingRow() == row) {
         mHeldMove = text;
         return;
     }
-    list.setCell(row, Latitude, position.at(0));
-    list.setCell(row, Longitude, position.at(1));
+    list.setCell(row, Latitude, moved->first);
+    list.setCell(row, Longitude, moved->second);
     list.setCell(row, Mod, QStringLiteral("1"));
     // Scrolling would take an open edit out of sight, which ends it.
     if (list.EditingRow() < 0)
@@ -288,13 +308,10 @@ void MapBridge::EndCalls()
 {
     if (mBatchDepth == 0 || --mBatchDepth > 0)
         return;
-    if (!mBatch.isEmpty()) {
-        const bool clearsAll = mBatchOnlyRemovals && mOnPage.isEmpty();
-        w.web1()->EvaluateJavaScriptMBS(clearsAll ? call(kEliminaTutto, QString())
-                                                  : dispatcher() + QLatin1String("([") + mBatch + QLatin1String("])"));
-    }
+    if (!mBatch.isEmpty())
+        w.web1()->EvaluateJavaScriptMBS(dispatcher() + QLatin1String("([") + mBatch + QLatin1String("])"));
     mBatch.clear();
-    mBatchOnlyRemovals = true;
+    mBatchEndsInRemoval = false;
 }
 
 void MapBridge::send(QLatin1String function, const QString& arguments)
@@ -303,7 +320,13 @@ void MapBridge::send(QLatin1String function, const QString& arguments)
         w.web1()->EvaluateJavaScriptMBS(call(function, arguments));
         return;
     }
-    mBatchOnlyRemovals = mBatchOnlyRemovals && function == kEliminaPdi;
+    const bool removal = function == kEliminaPdi;
+    if (removal && mBatchEndsInRemoval) {
+        mBatch.chop(1);
+        mBatch += QLatin1Char(',') + arguments + QLatin1Char(']');
+        return;
+    }
+    mBatchEndsInRemoval = removal;
     if (!mBatch.isEmpty())
         mBatch += QLatin1Char(',');
     mBatch += QLatin1String("[\"") + function + QLatin1Char('"');
@@ -319,11 +342,14 @@ void MapBridge::EliminaPdiRicerca()
 
 void MapBridge::CercaIndirizzo(const QString& text)
 {
+    // The user asked: what the page answers shows.
+    w.web1()->ExpectAnswer();
     w.web1()->EvaluateJavaScriptMBS(call(QLatin1String("CercaIndirizzo"), quoted(EncodeURLComponent(text))));
 }
 
 void MapBridge::MostraRicercaTelefono(const QString& latitude, const QString& longitude, const QString& information)
 {
+    w.web1()->ExpectAnswer();
     w.web1()->EvaluateJavaScriptMBS(call(QLatin1String("MostraRicercaTelefono"),
         coordinate(latitude) + QLatin1Char(',') + coordinate(longitude) + QLatin1Char(',')
             + quoted(EncodeURLComponent(information))));

@@ -42,8 +42,7 @@ public:
     void CercaIndirizzo(const QString& text);
     void MostraRicercaTelefono(const QString& latitude, const QString& longitude, const QString& information);
     // Between these (they nest) the calls reach the page as one script, which makes them
-    // in order in one step. A run of removals that takes every marker the page may hold
-    // goes as one "EliminaTutto()".
+    // in order in one step.
     void BeginCalls();
     void EndCalls();
 
@@ -57,7 +56,8 @@ private:
     MapHost& w;
     int mBatchDepth = 0;
     QString mBatch;
-    bool mBatchOnlyRemovals = true;
+    // Its last entry holds removals, which the next one joins.
+    bool mBatchEndsInRemoval = false;
     // The identifiers the page may hold a marker for: those shown or added since the page
     // last dropped them all. EliminaPdi of any other would change nothing there.
     QSet<QString> mOnPage;

@@ -4,6 +4,7 @@
 #include "map/MapHost.h"
 #include "ov2/Ov2Dylib.h"
 #include "platform/Events.h"
+#include "platform/HTMLViewer.h"
 #include "platform/Listbox.h"
 #include "platform/PoiColumn.h"
 #include "platform/TextFunctions.h"
@@ -89,6 +90,8 @@ void MapMarkers::CaricaPdiMappa()
     Events::DoEvents();
     if (w.IsClosing())
         return;
+    // The user asked for the markers: what the page answers shows.
+    w.web1()->ExpectAnswer();
     map.AdattaZoom();
     bar.setVisible(false);
 }

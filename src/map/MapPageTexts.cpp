@@ -21,6 +21,8 @@ QByteArray MapPageTexts::Script()
     add("notFound", lkNotFound());
     add("unreachable", lkUnreachable());
     add("attribution", lkAttribution());
+    add("zoomIn", lkZoomIn());
+    add("zoomOut", lkZoomOut());
     return "window.LumetraMapTexts = " + QJsonDocument(texts).toJson(QJsonDocument::Compact) + ";\n";
 }
 
@@ -28,3 +30,5 @@ LOCALIZED_TEXT(MapPageTexts, lkLanguage, "")
 LOCALIZED_TEXT(MapPageTexts, lkNotFound, "")
 LOCALIZED_TEXT(MapPageTexts, lkUnreachable, "")
 LOCALIZED_TEXT(MapPageTexts, lkAttribution, "")
+LOCALIZED_TEXT(MapPageTexts, lkZoomIn, "")
+LOCALIZED_TEXT(MapPageTexts, lkZoomOut, "")

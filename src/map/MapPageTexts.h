@@ -21,4 +21,7 @@ public:
     LOCALIZED_TEXT_DECL(lkUnreachable);
     // The map tiles' credit; %1 stands for the link to OpenStreetMap.
     LOCALIZED_TEXT_DECL(lkAttribution);
+    // The titles of the map's zoom buttons.
+    LOCALIZED_TEXT_DECL(lkZoomIn);
+    LOCALIZED_TEXT_DECL(lkZoomOut);
 };

@@ -9,6 +9,8 @@
 #include "platform/ResourceSchemeHandler.h"
 #include "platform/UrlCodec.h"
 
+#include <QDropEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -18,6 +20,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
+
+#include <utility>
 
 namespace {
 
@@ -54,38 +58,53 @@ QString ErrorText(const QWebEngineLoadingInfo& info, const QString& url)
 
 HTMLViewer::HTMLViewer(QWidget* parent)
     : QWebEngineView(parent)
-    , mPage(new HTMLViewerPage(this))
     , mMessages(new PageMessages(this))
+    , mHost(new HTMLViewerHost(*this))
 {
-    installSchemeHandlers(mPage->profile());
+    mPage = makePage();
+    setPage(mPage);
+}
+
+HTMLViewerPage* HTMLViewer::makePage()
+{
+    auto* page = new HTMLViewerPage(this);
+    installSchemeHandlers(page->profile());
     // The engine says nothing of who started a navigation: none counts as the user's.
-    mPage->AcceptNavigation.connect(this, [this](const QUrl& url) { return !Filter(url.toString(), false); });
-    mPage->Alert.connect(this, [this](const QString& text) { ShowPageMessage(text); });
+    page->AcceptNavigation.connect(this, [this](const QUrl& url) { return !Filter(url.toString(), false); });
+    page->Alert.connect(this, [this](const QString& text) { ShowPageMessage(text); });
 
-    auto* channel = new QWebChannel(mPage);
-    channel->registerObject(QStringLiteral("host"), new HTMLViewerHost(*this));
-    mPage->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    mPage->scripts().insert(PageBridge::PageScript());
-    mPage->scripts().insert(PageBridge::HostScript());
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("host"), mHost);
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(PageBridge::PageScript());
+    page->scripts().insert(PageBridge::HostScript());
 
-    connect(mPage, &QWebEnginePage::loadingChanged, this, &HTMLViewer::OnLoadingChanged);
-    connect(mPage, &QWebEnginePage::loadProgress, this,
+    connect(page, &QWebEnginePage::loadingChanged, this, &HTMLViewer::OnLoadingChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int exitCode) { OnPageEnded(exitCode); });
+    connect(page, &QWebEnginePage::loadProgress, this,
         [this](int percent) { DocumentProgressChanged(mLoadingUrl, percent); });
     // The request's URL goes to the chosen view as a navigation of its own, so the page
     // shown there stays when the filter cancels it.
-    connect(mPage, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         if (HTMLViewer* target = NewWindow())
             target->NavigateAsPage(request.requestedUrl(), request.isUserInitiated());
     });
     // A frame's navigation to a scheme that nothing here serves (mailto:, a made-up one)
     // would have the engine hand it to the system, past the navigation filter, which
     // hears the main frame only.
-    mPage->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     // A new window that no click of the user's opened is refused by the page's own process:
     // each one would cost the program a page made and dropped, and a page can ask for
     // thousands.
-    mPage->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    setPage(mPage);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    return page;
+}
+
+void HTMLViewer::revive()
+{
+    mReviving = true;
+    load(mProgramUrl);
 }
 
 void HTMLViewer::RegisterSchemes()
@@ -108,8 +127,30 @@ QString HTMLViewer::SchemeName()
 
 void HTMLViewer::LoadURL(const QString& url)
 {
-    mMessages->Restart();
-    mPage->load(QUrl(url));
+    mProgramUrl = QUrl(url);
+    mMayRevive = true;
+    mReviving = false;
+    mWaiting.clear();
+    load(mProgramUrl);
+}
+
+void HTMLViewer::load(const QUrl& url)
+{
+    // A page whose process ended is replaced: the engine does not always give its new
+    // process the scripts it puts into every page, and the bridge would be missing.
+    if (mEnded) {
+        const QPointer<HTMLViewerPage> ended = mPage;
+        mPage = makePage();
+        setPage(mPage);
+        if (ended) {
+            ended->disconnect(this);
+            ended->deleteLater();
+        }
+    }
+    mProgramLoad = true;
+    mEnded = false;
+    mPage->setLeaving(true);
+    mPage->load(url);
 }
 
 void HTMLViewer::Cancel()
@@ -119,7 +160,20 @@ void HTMLViewer::Cancel()
 
 void HTMLViewer::EvaluateJavaScriptMBS(const QString& script)
 {
+    // The program calls for the user: a page whose process has ended is loaded again for it.
+    if (mEnded && !mReviving && !mSilent)
+        revive();
+    if (mReviving) {
+        mWaiting << script;
+        return;
+    }
+    mMayRevive = true;
     mPage->runJavaScript(script);
+}
+
+void HTMLViewer::ExpectAnswer()
+{
+    mMessages->Expect();
 }
 
 void HTMLViewer::ShowPageMessage(const QString& text)
@@ -177,6 +231,64 @@ void HTMLViewer::NavigateAsPage(const QUrl& url, bool byUser)
         QWebEngineScript::ApplicationWorld);
 }
 
+void HTMLViewer::OnPageEnded(int exitCode)
+{
+    if (mSilent || mProgramUrl.isEmpty())
+        return;
+    mEnded = true;
+    if (mMayRevive) {
+        mMayRevive = false;
+        mReviving = true;
+        // The engine is still taking the ended page down: the new one comes once it has.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mReviving && !mSilent)
+                    revive();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // It ended again before the program called it or loaded it: loading it once more might
+    // never end.
+    mReviving = false;
+    mWaiting.clear();
+    const QString url = mPage->url().toString();
+    if (Error)
+        Error(exitCode, NetworkText::PageFailed(PageMessages::Bounded(url, kShownAddress), NetworkText::lkPageEnded()));
+    DocumentComplete(url);
+}
+
+bool HTMLViewer::isOwnDrag(const QDropEvent& event) const
+{
+    const auto* source = qobject_cast<const QWidget*>(event.source());
+    return source && (source == this || isAncestorOf(source));
+}
+
+void HTMLViewer::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isOwnDrag(*event))
+        QWebEngineView::dragEnterEvent(event);
+    else
+        event->ignore();
+}
+
+void HTMLViewer::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (isOwnDrag(*event))
+        QWebEngineView::dragMoveEvent(event);
+    else
+        event->ignore();
+}
+
+void HTMLViewer::dropEvent(QDropEvent* event)
+{
+    if (isOwnDrag(*event))
+        QWebEngineView::dropEvent(event);
+    else
+        event->ignore();
+}
+
 bool HTMLViewer::Filter(const QString& url, bool byUser)
 {
     return mSilent || CancelLoad(url, byUser);
@@ -189,6 +301,11 @@ void HTMLViewer::OnLoadingChanged(const QWebEngineLoadingInfo& info)
     const QString url = info.url().toString();
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        mPage->setLeaving(false);
+        // The page really loads anew: its boxes start again.
+        if (mProgramLoad)
+            mMessages->Restart();
+        mProgramLoad = false;
         mLoadingUrl = url;
         DocumentBegin(url);
         break;
@@ -198,6 +315,14 @@ void HTMLViewer::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         [[fallthrough]];
     case QWebEngineLoadingInfo::LoadStoppedStatus:
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (mReviving) {
+            // What the program sent meanwhile reaches the page loaded again, in order.
+            mReviving = false;
+            const QStringList waiting = std::exchange(mWaiting, {});
+            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                for (const QString& script : waiting)
+                    mPage->runJavaScript(script);
+        }
         DocumentComplete(url);
         break;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWebEngineView>
 
+class HTMLViewerHost;
 class HTMLViewerPage;
 class PageMessages;
 class QWebEngineLoadingInfo;
@@ -22,11 +23,19 @@ public:
     static void RegisterSchemes();
     static QString SchemeName();
 
+    // Loads the URL whatever the page shown says to its leaving; the page's message boxes
+    // start anew once the load has started. Should the page's process end, the view loads
+    // this URL again by itself, once for each load or script of the program's: a page that
+    // ends again before the program's next one is reported as a failed load (Error).
     void LoadURL(const QString& url);
     // Stops the page load under way, if any.
     void Cancel();
-    // Runs the script in the page; the result is not waited for.
+    // Runs the script in the page; the result is not waited for. While the view loads its
+    // page again after the page's process ended, scripts wait for that load to end.
     void EvaluateJavaScriptMBS(const QString& script);
+    // The program has made a call for the user that the page may answer with a message:
+    // the page's next message shows, whatever the page has shown before (see PageMessages).
+    void ExpectAnswer();
     // Stops the page for good: whatever it sends from now on (callbacks, navigations,
     // messages, load reports) reaches nobody. For a view whose window has closed and waits
     // to be freed.
@@ -60,15 +69,40 @@ public:
     // passes the navigation filter like any navigation, and never loads.
     void CallbackFromPage(const QString& url);
 
+protected:
+    // Files and text dragged from outside the program are not the page's.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     // The URL passes the navigation filter; the page shown then navigates to it itself, as
     // it would on a link's click.
     void NavigateAsPage(const QUrl& url, bool byUser);
     bool Filter(const QString& url, bool byUser);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void OnPageEnded(int exitCode);
+    // A new page, set up as every page of the view is.
+    HTMLViewerPage* makePage();
+    // Loads the program's page again after the page's process ended.
+    void revive();
+    void load(const QUrl& url);
+    // A drag that the page itself started.
+    bool isOwnDrag(const QDropEvent& event) const;
 
-    HTMLViewerPage* mPage;
+    HTMLViewerPage* mPage = nullptr;
     PageMessages* mMessages;
+    HTMLViewerHost* mHost;
     QString mLoadingUrl;
     bool mSilent = false;
+    // The page the program last loaded, and whether a load of it has yet to start.
+    QUrl mProgramUrl;
+    bool mProgramLoad = false;
+    // Whether the page may be loaded again when its process ends, and whether it is being.
+    bool mMayRevive = false;
+    bool mReviving = false;
+    // The page's process ended since the page was last loaded.
+    bool mEnded = false;
+    // Scripts that wait for the page loaded again.
+    QStringList mWaiting;
 };

@@ -27,7 +27,9 @@ void HTMLViewerPage::javaScriptAlert(const QUrl&, const QString& msg)
 
 bool HTMLViewerPage::javaScriptConfirm(const QUrl&, const QString&)
 {
-    return false;
+    // The engine asks its leave-page question here too: a page must not keep the program
+    // from loading what it loads.
+    return mLeaving;
 }
 
 bool HTMLViewerPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*)

@@ -15,6 +15,9 @@ public:
     Event<bool(const QUrl& url)> AcceptNavigation;
     // The page's script called alert(); it waits until the handler returns.
     Event<void(const QString& text)> Alert;
+    // While set, the page shown lets the program replace it: the leave-page question its
+    // script may ask (beforeunload) is answered yes.
+    void setLeaving(bool leaving) { mLeaving = leaving; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -22,4 +25,7 @@ protected:
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
                           QString* result) override;
+
+private:
+    bool mLeaving = false;
 };

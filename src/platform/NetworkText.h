@@ -28,4 +28,6 @@ public:
     LOCALIZED_TEXT_DECL(lkOffline);
     LOCALIZED_TEXT_DECL(lkTooLarge);
     LOCALIZED_TEXT_DECL(lkCannotWrite);
+    // The web view's page process ended under it.
+    LOCALIZED_TEXT_DECL(lkPageEnded);
 };

@@ -9,6 +9,27 @@
 
 int PageMessages::quietMilliseconds = 10000;
 
+namespace {
+
+// Every character a box starts a new line at.
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 PageMessages::PageMessages(QObject* parent)
     : QObject(parent)
 {
@@ -17,18 +38,33 @@ PageMessages::PageMessages(QObject* parent)
 
 void PageMessages::Show(const QString& text)
 {
+    if (mExpected > 0) {
+        --mExpected;
+        mWaiting << Bounded(text);
+        if (!mOpen)
+            showWaiting();
+        return;
+    }
     if (mOpen)
         return;
     earn();
     if (mAllowance == 0)
         return;
     --mAllowance;
+    mWaiting << Bounded(text);
+    showWaiting();
+}
+
+void PageMessages::showWaiting()
+{
     mOpen = true;
     // The box runs the event loop: the view, and this with it, may be gone when it closes.
     const QPointer<PageMessages> alive(this);
-    Services::instance().MsgBox(Bounded(text), qobject_cast<QWidget*>(parent()));
-    if (!alive)
-        return;
+    while (!mWaiting.isEmpty()) {
+        Services::instance().MsgBox(mWaiting.takeFirst(), qobject_cast<QWidget*>(parent()));
+        if (!alive)
+            return;
+    }
     mOpen = false;
     mQuietSince = mClock.elapsed();
 }
@@ -36,6 +72,12 @@ void PageMessages::Show(const QString& text)
 void PageMessages::Restart()
 {
     mAllowance = Burst;
+    mExpected = 0;
+}
+
+void PageMessages::Expect()
+{
+    ++mExpected;
 }
 
 void PageMessages::earn()
@@ -53,8 +95,13 @@ QString PageMessages::Bounded(const QString& text, qsizetype maxCharacters)
     qsizetype end = std::min(text.size(), maxCharacters);
     int lines = 1;
     for (qsizetype i = 0; i < end; ++i) {
-        if (text.at(i) == u'\n' && ++lines > MaxLines)
+        if (!isLineBreak(text.at(i)))
+            continue;
+        if (++lines > MaxLines)
             end = i;
+        // "\r\n" is one break.
+        else if (text.at(i) == u'\r' && i + 1 < end && text.at(i + 1) == u'\n')
+            ++i;
     }
     if (end == text.size())
         return text;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The message boxes of one web view's pages: their script's alerts, the messages they send
 // through the program and the reports of their failed loads. A page can send them without
@@ -19,6 +20,10 @@ public:
     void Show(const QString& text);
     // A page the program loads starts with every box of a row.
     void Restart();
+    // The program has made a call for the user that the page may answer: the next message
+    // answers it and shows, after the box open now if one is, without using a box of the
+    // page's own.
+    void Expect();
 
     // The text as a box shows it: at most MaxCharacters characters in at most MaxLines
     // lines, an ellipsis where it was cut.
@@ -33,9 +38,14 @@ public:
 
 private:
     void earn();
+    // Shows the texts waiting, in order, one box at a time.
+    void showWaiting();
 
     QElapsedTimer mClock;
     qint64 mQuietSince = 0;
     int mAllowance = Burst;
     bool mOpen = false;
+    // Calls the page has yet to answer, and texts that wait for the box open now.
+    int mExpected = 0;
+    QStringList mWaiting;
 };

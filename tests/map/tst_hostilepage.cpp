@@ -1,4 +1,5 @@
 #include "map/MapBridge.h"
+#include "platform/BevelButton.h"
 #include "platform/EditField.h"
 #include "platform/HTMLViewer.h"
 #include "platform/Listbox.h"
@@ -11,9 +12,15 @@
 #include "support/TestMain.h"
 #include "window/Applicazione.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+
+#include <csignal>
 
 using PageProbe::Evaluate;
 
@@ -104,6 +111,11 @@ private slots:
     void callbacksOnAMillionRows();
     void browserOnlyForTheUser_data();
     void browserOnlyForTheUser();
+    void programLoadsPassTheLeaveQuestion_data();
+    void programLoadsPassTheLeaveQuestion();
+    void noDropsFromOutside();
+    // Last: a window made after a page's process was killed may share what is left of it.
+    void endedPageLoadsAgain();
 };
 
 void TestHostilePage::pageMessages_data()
@@ -123,6 +135,16 @@ void TestHostilePage::pageMessages_data()
         << "alert('line\\n'.repeat(1000))"
         << QStringList {QString("line\n").repeated(PageMessages::MaxLines - 1) + "line" + cut};
     QTest::newRow("300 alerts") << "for (var i = 0; i < 300; i++) alert('a' + i)" << QStringList {"a0", "a1", "a2"};
+    // Each line break counts, whichever it is: 2000 of them and "END".
+    const QList<std::pair<const char*, QString>> breaks {{"\\r", "\r"}, {"\\r\\n", "\r\n"},
+        {"\\u2028", QString(QChar(0x2028))}, {"\\u2029", QString(QChar(0x2029))}, {"\\u0085", QString(QChar(0x0085))},
+        {"\\v", "\v"}, {"\\f", "\f"}};
+    for (const auto& [escaped, text] : breaks) {
+        QTest::addRow("message of 2000 lines by %s", escaped)
+            << QString("LumetraHost.navigate('handler://CMD0' + encodeURIComponent('l%1'.repeat(2000) + 'END'))")
+                   .arg(escaped)
+            << QStringList {QString("l" + text).repeated(PageMessages::MaxLines - 1) + "l" + cut};
+    }
 }
 
 // What a page has shown, by its messages or its alerts, can neither hold the window with
@@ -315,6 +337,129 @@ void TestHostilePage::browserOnlyForTheUser()
     QTest::qWait(500);
     QCOMPARE(page.f.services.urls, shown);
     QCOMPARE(page.view().url().path(), loaded);
+}
+
+void TestHostilePage::programLoadsPassTheLeaveQuestion_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("reload button") << false;
+    QTest::newRow("Clear") << true;
+}
+
+// A page that asks before it is left (beforeunload), once the user has clicked it, keeps
+// neither the reload button nor Clear from loading the map page anew.
+void TestHostilePage::programLoadsPassTheLeaveQuestion()
+{
+    QFETCH(bool, clear);
+    MakersWindow page("<div style='height:100vh'></div><script>"
+                      "document.addEventListener('click', function () { window.clicked = true; });"
+                      "window.addEventListener('beforeunload', function (e) {"
+                      "  e.preventDefault(); e.returnValue = 'stay'; return 'stay'; });"
+                      "</script>");
+    QVERIFY(page.ready());
+    QVERIFY(PageProbe::ClickUntilHeard(page.view()));
+    Evaluate(page.view(), "window.old = true; 1");
+    if (clear) {
+        page.w->AggiungiPdiAllaLista("P", "43.5", "10.5", "0");
+        page.w->setModificato(false);
+        page.w->SvuotaElenco();
+        QCOMPARE(page.w->ListBox1()->ListCount(), 0);
+    } else {
+        page.w->buttonRicaricaMappa()->click();
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] { return Evaluate(page.view(), "!window.old && !!window.LumetraHost && LumetraHost.ready()").toBool(); },
+        30000));
+    QVERIFY(page.f.services.messages.isEmpty());
+}
+
+namespace {
+
+// A map page of the maker's kind that records the markers it is given.
+const QByteArray kMarkersPage = "<script>var calls = [];"
+                                "function EliminaTutto() { calls.push('EliminaTutto'); }"
+                                "function AggiungiPdi(lat, lng, d, id) { calls.push(id); }"
+                                "function AdattaZoom() { calls.push('AdattaZoom'); }</script>";
+
+// Ends the page's process, as a crash or the system's lack of memory would, and waits for
+// the engine to notice.
+bool endPageProcess(HTMLViewer& view)
+{
+    const qint64 pid = view.page()->renderProcessPid();
+    if (pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+        return false;
+    return QTest::qWaitFor([&] { return view.page()->renderProcessPid() != pid; }, 30000);
+}
+
+} // namespace
+
+// Files and text dropped onto the map from outside the program are not handed to the page.
+void TestHostilePage::noDropsFromOutside()
+{
+    MakersWindow page("<div style='height:100vh'></div><script>window.dropped = [];"
+                      "['dragenter', 'dragover', 'drop'].forEach(function (name) {"
+                      "  document.addEventListener(name, function (e) { e.preventDefault(); dropped.push(name); });"
+                      "});</script>");
+    QVERIFY(page.ready());
+    page.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.w));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/etc/passwd")});
+    data.setText("secret");
+    const QPointF at(100, 100);
+    HTMLViewer& view = page.view();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    // A drop the view hands over reaches the page well within this.
+    QTest::qWait(500);
+    QCOMPARE(Evaluate(page.view(), "dropped.join(' ')").toString(), QString());
+    QVERIFY(!drop.isAccepted());
+}
+
+// The page's process ends: the program loads the map page again by itself, and the next
+// "show marked" reaches it. A page whose process ends again before the program calls it is
+// reported as a failed load and not loaded again and again; the user's next "show marked"
+// loads it and reaches it.
+void TestHostilePage::endedPageLoadsAgain()
+{
+    MakersWindow page(kMarkersPage);
+    QVERIFY(page.ready());
+    Applicazione& w = *page.w;
+    w.AggiungiPdiAllaLista("A", "43.5", "10.5", "0");
+    w.AggiungiPdiAllaLista("B", "44.5", "11.5", "0");
+    w.ListBox1()->setCellCheck(1, 0, true);
+    const QString shown = "EliminaTutto " + w.ListBox1()->Cell(1, Id) + " AdattaZoom";
+    int loads = 0;
+    w.web1()->DocumentBegin.connect(&w, [&](const QString&) { ++loads; });
+    QVERIFY(endPageProcess(page.view()));
+    QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 30000);
+    QVERIFY(page.ready());
+    w.buttonMostraDpiMappa()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(), shown, 30000);
+    QVERIFY(page.f.services.messages.isEmpty());
+
+    QVERIFY(endPageProcess(page.view()));
+    QTRY_COMPARE_WITH_TIMEOUT(loads, 2, 30000);
+    QVERIFY(page.ready());
+    QVERIFY(endPageProcess(page.view()));
+    QTRY_COMPARE_WITH_TIMEOUT(page.f.services.messages.size(), 1, 30000);
+    QCOMPARE(page.f.services.messages.at(0),
+        "The page " + page.server.address()
+            + "/maps/lumetra/default.aspx?ver=1.4.0.5 could not be loaded: its process ended (it crashed, was "
+              "stopped or ran out of memory).");
+    // A load would have begun within this time, as the others did.
+    QTest::qWait(1000);
+    QCOMPARE(loads, 2);
+
+    w.buttonMostraDpiMappa()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(page.view(), "calls.join(' ')").toString(), shown, 30000);
+    QCOMPARE(loads, 3);
+    // The page loaded again hears the program and is heard.
+    QVERIFY(page.run("0", "2.5"));
 }
 
 LUMETRA_TEST_MAIN(TestHostilePage)

@@ -1,11 +1,13 @@
 #include "map/MakerServer.h"
 #include "map/MapBridge.h"
+#include "platform/BevelButton.h"
 #include "platform/EditField.h"
 #include "platform/HTMLViewer.h"
 #include "platform/Listbox.h"
 #include "platform/PageMessages.h"
 #include "platform/PoiColumn.h"
 #include "platform/UrlCodec.h"
+#include "shell/Translations.h"
 #include "support/AppFixture.h"
 #include "support/FileBytes.h"
 #include "support/PageProbe.h"
@@ -155,6 +157,11 @@ private slots:
     void makersPageGetsPlainCalls();
     void pageRequests_data();
     void pageRequests();
+    void movedMarkerTexts_data();
+    void movedMarkerTexts();
+    void removingEveryShownRow();
+    void answersToTheUserShow();
+    void pageInTheUsersLanguage();
 
 private:
     QStringList systemOpened;
@@ -470,8 +477,9 @@ void TestMapBridge::callbacksFromThePage()
                            "m.fire('mousedown',{latlng:m.getLatLng(),originalEvent:{button:0}});"
                            "map.fire('mousemove',{latlng:L.latLng(45.25,9.125)});"
                            "map.fire('mouseup',{latlng:L.latLng(45.25,9.125)}); return 1;})()");
-    QTRY_COMPARE(list.Cell(1, Latitude), QString("45.250000"));
-    QCOMPARE(list.Cell(1, Longitude), QString("9.125000"));
+    // The page's "45.250000" enters the list as the program's own coordinate text.
+    QTRY_COMPARE(list.Cell(1, Latitude), QString("45.25"));
+    QCOMPARE(list.Cell(1, Longitude), QString("9.125"));
     QCOMPARE(list.Cell(1, Mod), QString("1"));
     QVERIFY(w->Modificato());
 
@@ -716,6 +724,121 @@ void TestMapBridge::pageRequests()
     QCOMPARE(f.services.urls, shown ? QStringList {target} : QStringList());
     QCOMPARE(systemOpened, QStringList());
     QVERIFY2(MakerServer::IsSiteAddress(view.url().toString()), qPrintable(view.url().toString()));
+}
+
+void TestMapBridge::movedMarkerTexts_data()
+{
+    QTest::addColumn<QString>("position");
+    // The row's texts then; none when the position is refused.
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::newRow("six decimals") << "45.250000,-9.125000"
+                                  << "45.25"
+                                  << "-9.125";
+    QTest::newRow("exponent and sign") << "9e1,+45"
+                                       << "90"
+                                       << "45";
+    QTest::newRow("blanks around") << "\t45, 11.5 "
+                                   << "45"
+                                   << "11.5";
+    QTest::newRow("leading zeros") << "045.50,011.250"
+                                   << "45.5"
+                                   << "11.25";
+    QTest::newRow("four numbers") << "45,5,11,2" << QString() << QString();
+    QTest::newRow("three numbers") << "45,5,11" << QString() << QString();
+    QTest::newRow("more after a bar") << "45,11|12" << QString() << QString();
+    QTest::newRow("blank latitude") << "\t,11" << QString() << QString();
+    QTest::newRow("out of range") << "91,11" << QString() << QString();
+}
+
+// A marker the page moves takes the position as the program's own coordinate text, what a
+// save writes; anything but exactly two numbers leaves the row as it was.
+void TestMapBridge::movedMarkerTexts()
+{
+    QFETCH(QString, position);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    RecordingServer server;
+    AppFixture f;
+    Applicazione* w = recordingWindow(f);
+    Listbox& list = *w->ListBox1();
+    w->AggiungiPdiAllaLista("P", "43.5", "10.5", "0");
+    w->setModificato(false);
+    // The position picked after the move shows when the page's callbacks have all come.
+    Evaluate(*w->web1(),
+        "move('" + list.Cell(0, Id) + "', decodeURIComponent('" + EncodeURLComponent(position)
+            + "')); LumetraHost.navigate('handler://CMD2' + '7.5%2C1'); 1");
+    QVERIFY(PageProbe::RunUntil([&] { return w->EditFieldLatitudine()->Text() == "7.5"; }));
+    const bool moved = !latitude.isEmpty();
+    QCOMPARE(list.Cell(0, Latitude), moved ? latitude : QString("43.5"));
+    QCOMPARE(list.Cell(0, Longitude), moved ? longitude : QString("10.5"));
+    QCOMPARE(w->Modificato(), moved);
+}
+
+// Deleting every shown row tells the page of each removed marker, bottom to top, in one
+// script: a maker's page may hold other markers (a search's) that a clearing call drops.
+void TestMapBridge::removingEveryShownRow()
+{
+    RecordingServer server;
+    AppFixture f;
+    Applicazione* w = recordingWindow(f);
+    WindowRows::AddNumberedRows(*w, 12);
+    HTMLViewer& view = *w->web1();
+    Listbox& list = *w->ListBox1();
+    QStringList removals;
+    for (int row = 0; row < list.ListCount(); ++row) {
+        list.setCellCheck(row, Description, true);
+        removals.prepend("EliminaPdi('" + list.Cell(row, Id) + "')");
+    }
+    w->CaricaPdiMappa();
+    QCOMPARE(takeCalls(view).size(), 14);
+    w->EliminaPdiDallaLista();
+    QCOMPARE(list.ListCount(), 0);
+    QCOMPARE(takeCalls(view), removals);
+}
+
+// Five address searches in a row on our own map page, each answered with a message (the
+// service fails): all five show. What the page says unasked afterwards keeps its limit.
+void TestMapBridge::answersToTheUserShow()
+{
+    const int quiet = PageMessages::quietMilliseconds;
+    PageMessages::quietMilliseconds = 3600 * 1000;
+    const auto restore = qScopeGuard([quiet] { PageMessages::quietMilliseconds = quiet; });
+    TestHttpServer server;
+    server.route("/search", {500, "oops", "application/json", false, "Access-Control-Allow-Origin: *\r\n"});
+    AppFixture f;
+    Applicazione* w = mapWindow(f, 0);
+    HTMLViewer& view = *w->web1();
+    Evaluate(view, "LumetraMap.config.geocoderUrl = '" + server.address() + "/search'; 1");
+    const QString unreachable = "The address search service cannot be reached.";
+    for (int i = 1; i <= 5; ++i) {
+        w->EditFieldNome()->setText("via Roma " + QString::number(i));
+        w->buttonCercaIndirizzo()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.services.messages.size(), i, 10000);
+    }
+    QCOMPARE(f.services.messages, QStringList(5, unreachable));
+    QCOMPARE(server.requests.size(), 5);
+
+    f.services.messages.clear();
+    Evaluate(view,
+        "for (var i = 0; i < 10; i++) LumetraHost.navigate('handler://CMD0m' + i);"
+        "LumetraHost.navigate('handler://CMD2' + '7.5%2C1'); 1");
+    QVERIFY(PageProbe::RunUntil([&] { return w->EditFieldLatitudine()->Text() == "7.5"; }));
+    QCOMPARE(f.services.messages, (QStringList {"m0", "m1", "m2"}));
+}
+
+// Our map page speaks the user's language, its zoom buttons included.
+void TestMapBridge::pageInTheUsersLanguage()
+{
+    const Translations italian {QLocale(QLocale::Italian, QLocale::Italy)};
+    AppFixture f;
+    Applicazione* w = mapWindow(f, 0);
+    QCOMPARE(Evaluate(*w->web1(),
+                 "[document.documentElement.lang,"
+                 " document.querySelector('.leaflet-control-zoom-in').title,"
+                 " document.querySelector('.leaflet-control-zoom-out').title].join('|')")
+                 .toString(),
+        QString("it|Ingrandisci|Riduci"));
 }
 
 LUMETRA_TEST_MAIN(TestMapBridge)

@@ -171,25 +171,22 @@ void TestPhoneLookup::unusableAnswers()
 void TestPhoneLookup::failedRequests_data()
 {
     QTest::addColumn<TestHttpServer::Reply>("reply");
-    QTest::addColumn<QString>("why");
     // The headers promise 100,000 bytes; a whole entry comes, then the connection closes.
     const QByteArray entry = answer("<s/>", kStreet);
     TestHttpServer::Reply cut {200, entry + QByteArray(100000 - entry.size(), ' ')};
     cut.cutAfter = 504;
-    QTest::newRow("cut short") << cut << "the transfer was cut short";
-    QTest::newRow("too large") << TestHttpServer::Reply {200, QByteArray(2 << 20, ' ') + entry}
-                               << "the answer is too large";
-    QTest::newRow("server error") << TestHttpServer::Reply {500, entry} << "the server answered with HTTP status 500";
+    QTest::newRow("cut short") << cut;
+    QTest::newRow("too large") << TestHttpServer::Reply {200, QByteArray(2 << 20, ' ') + entry};
+    QTest::newRow("server error") << TestHttpServer::Reply {500, entry};
 }
 
-// A request that brought no whole answer is an error, and the message says why; no part
-// of an answer is read.
+// A request that brought no whole answer is an error, told in the lookup's own words and
+// nothing more; no part of an answer is read.
 void TestPhoneLookup::failedRequests()
 {
     QFETCH(TestHttpServer::Reply, reply);
-    QFETCH(QString, why);
     lookup(reply);
-    QCOMPARE(f->services.messages, QStringList {kError + "\n" + why + "."});
+    QCOMPARE(f->services.messages, QStringList {kError});
     QCOMPARE(f->services.urls, QStringList{server->address() + kBrowser});
     QCOMPARE(w->EditFieldNome()->Text(), QString("unchanged"));
     QVERIFY(w->EditFieldLatitudine()->Text().isEmpty());
@@ -201,7 +198,7 @@ void TestPhoneLookup::timeOut()
     silent.silent = true;
     PhoneLookup::timeoutSeconds = 1;
     lookup(silent);
-    QCOMPARE(f->services.messages, QStringList {kError + "\nthe server gave no answer within 1 seconds."});
+    QCOMPARE(f->services.messages, QStringList {kError});
 }
 
 namespace {
