@@ -5,14 +5,17 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 
 int PageMessages::quietMilliseconds = 10000;
+qint64 (*PageMessages::clock)() = [] {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+};
 
 PageMessages::PageMessages(QObject* parent)
     : QObject(parent)
-{
-    mClock.start();
-}
+{ }
 
 void PageMessages::Show(const QString& text)
 {
@@ -29,7 +32,7 @@ void PageMessages::Show(const QString& text)
     if (!alive)
         return;
     mOpen = false;
-    mQuietSince = mClock.elapsed();
+    mQuietSince = clock();
 }
 
 void PageMessages::Restart()
@@ -39,7 +42,7 @@ void PageMessages::Restart()
 
 void PageMessages::earn()
 {
-    const qint64 earned = (mClock.elapsed() - mQuietSince) / std::max(quietMilliseconds, 1);
+    const qint64 earned = (clock() - mQuietSince) / std::max(quietMilliseconds, 1);
     if (earned == 0)
         return;
     mAllowance = int(std::min<qint64>(Burst, mAllowance + earned));

@@ -481,8 +481,7 @@ void TestMapPage::newWindowRequest()
         return view.get();
     });
     // A window a click of the user's opens: the engine refuses any other.
-    run("document.addEventListener('click', function () {"
-        "  window.clicked = true; window.open('https://example.org/popup', '_blank'); })");
+    run(PageProbe::OnFirstClick("window.open('https://example.org/popup', '_blank')"));
     QVERIFY(PageProbe::ClickUntilHeard(*view));
     QTRY_COMPARE(requests, 1);
     QCOMPARE(askedByUser, QStringList {"https://example.org/popup"});
@@ -546,8 +545,8 @@ void TestMapPage::whoAsked()
         {200,
             "<!DOCTYPE html><html><body style='margin:0'><div style='height:100vh'>" + body
                 + "</div><script>function go() {" + script + "}"
-                + (click ? "document.addEventListener('click', function () { window.clicked = true; go(); });"
-                         : "window.addEventListener('load', go);")
+                + (click ? PageProbe::OnFirstClick("go()").toUtf8()
+                         : QByteArray("window.addEventListener('load', go);"))
                 + "</script></body></html>",
             "text/html"});
     qputenv("LUMETRA_SERVER", server.address().toUtf8());
