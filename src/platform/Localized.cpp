@@ -10,3 +10,11 @@ QString GetLocalizedString(const char* context, const char* name, const char* de
         return QString::fromUtf8(defaultText);
     return text;
 }
+
+QString GetLocalizedCount(const char* context, const char* name, int n, const char* one, const char* other)
+{
+    const QString text = QCoreApplication::translate(context, name, nullptr, n);
+    if (text == QLatin1String(name))
+        return QString::fromUtf8(n == 1 ? one : other).replace(QLatin1String("%n"), QString::number(n));
+    return text;
+}

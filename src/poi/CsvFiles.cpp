@@ -48,8 +48,10 @@ QStringView unquoted(QStringView field)
 
 }  // namespace
 
-LOCALIZED_TEXT(CsvFiles, lkLinesSkipped,
-    "Lines not imported: %1. Their longitude or latitude is not a number within -180..180 or "
+LOCALIZED_COUNT(CsvFiles, lkLinesSkipped,
+    "%n line not imported: its longitude or latitude is not a number within -180..180 or "
+    "-90..90 (a header line, or the two columns swapped, for one).",
+    "%n lines not imported: their longitude or latitude is not a number within -180..180 or "
     "-90..90 (a header line, or the two columns swapped, for one).")
 
 CsvFiles::CsvFiles(PoiDocument& document, PoiRows& rows)
@@ -96,7 +98,7 @@ void CsvFiles::SalvaCsv()
         return;
     }
     if (replacedRows > 0)
-        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replacedRows));
+        services.MsgBox(PoiDocument::lkLatin1Replaced(replacedRows));
 }
 
 bool CsvFiles::_FileImportCsv_Action()
@@ -143,6 +145,6 @@ bool CsvFiles::_FileImportCsv_Action()
     d.setModificato(true);
     emit d.markersStale();
     if (skipped > 0)
-        services.MsgBox(lkLinesSkipped().arg(skipped));
+        services.MsgBox(lkLinesSkipped(skipped));
     return false;
 }

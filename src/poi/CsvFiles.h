@@ -16,7 +16,7 @@ public:
     bool _FileImportCsv_Action();
 
     // Said after an import that left lines out; %1 is their number.
-    LOCALIZED_TEXT_DECL(lkLinesSkipped);
+    LOCALIZED_COUNT_DECL(lkLinesSkipped);
 
 private:
     PoiDocument& d;

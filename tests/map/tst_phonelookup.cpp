@@ -200,7 +200,7 @@ void TestPhoneLookup::timeOut()
     silent.silent = true;
     PhoneLookup::timeoutSeconds = 1;
     lookup(silent);
-    QCOMPARE(f->services.messages, QStringList {kError + "\nthe server gave no answer within 1 seconds."});
+    QCOMPARE(f->services.messages, QStringList {kError + "\nthe server gave no answer within 1 second."});
 }
 
 namespace {

@@ -163,7 +163,7 @@ void TestCsvKml::exportReplacesWhatLatin1Lacks()
     addRow("\u0141\u00f3d\u017a", "51.7", "19.4");
     addRow("Roma", "41.9", "12.5");
     QCOMPARE(FileBytes::Read(exportCsv()), QByteArray("19.4,51.7,?\xf3" "d?,\r\n12.5,41.9,Roma,\r\n"));
-    QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced().arg(1)});
+    QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced(1)});
 }
 
 void TestCsvKml::exportFailureIsReported()
@@ -249,7 +249,7 @@ void TestCsvKml::importLeavesOutWhatIsNoPoi()
     QCOMPARE(l.Cell(1, 2), QString("12.5"));
     QCOMPARE(l.Cell(2, 0), QString("edge"));
     // Columns swapped, or a position off the globe, are left out like words.
-    QCOMPARE(f->services.messages, QStringList {CsvFiles::lkLinesSkipped().arg(5)});
+    QCOMPARE(f->services.messages, QStringList {CsvFiles::lkLinesSkipped(5)});
     QVERIFY(w->Modificato());
 
     // With the mark alone before good lines, nothing is left out and nothing is said.

@@ -315,7 +315,7 @@ void TestUpdate::timeOut()
     UpdateCheck::ControllaAggiornamenti();
     UpdateCheck::timeoutSeconds = 60;
     QCOMPARE(f->services.dialogs[0].Message, UpdateCheck::lkCheckFailed());
-    QCOMPARE(f->services.dialogs[0].Explanation, QString("the server gave no answer within 1 seconds."));
+    QCOMPARE(f->services.dialogs[0].Explanation, QString("the server gave no answer within 1 second."));
 }
 
 // An answer that never ends is given up as soon as it is longer than any version text:
