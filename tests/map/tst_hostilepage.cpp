@@ -331,7 +331,8 @@ void TestHostilePage::browserOnlyForTheUser()
     if (click)
         QVERIFY(PageProbe::ClickUntilHeard(page.view()));
     QTRY_VERIFY_WITH_TIMEOUT(page.view().url().path() == loaded && page.f.services.urls.size() == shown.size(), 30000);
-    // Time for requests that should not come.
+    // Half a second for requests that should not come: a navigation or a new window that
+    // the page or the click starts reaches the filter within milliseconds of it.
     QTest::qWait(500);
     QCOMPARE(page.f.services.urls, shown);
     QCOMPARE(page.view().url().path(), loaded);

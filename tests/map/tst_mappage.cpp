@@ -557,7 +557,8 @@ void TestMapPage::whoAsked()
         QVERIFY(PageProbe::ClickUntilHeard(*view));
     const auto elsewhere = [this] { return filtered.filter("https://example.org/"); };
     QTRY_COMPARE_WITH_TIMEOUT(elsewhere().size(), requests.size(), 30000);
-    // Time for requests that should not come.
+    // 300 ms for requests that should not come: a navigation or a new window that the page
+    // or the click starts reaches the filter within milliseconds of it.
     QTest::qWait(300);
     QCOMPARE(elsewhere(), requests);
     QCOMPARE(askedByUser, byUser);
