@@ -113,8 +113,8 @@ bool Expand(const QString& archivePath, const QString& folder, QString* reason, 
         total += st.size;
     }
 
-    // An entry that turns out larger than it claimed stops the expansion: what was
-    // written before it is removed again.
+    // An entry that holds more than it claimed, or cannot be written, stops the expansion:
+    // what was written before it is removed again.
     QStringList made;
     for (zip_int64_t i = 0; i < count; ++i) {
         QString why;
