@@ -148,19 +148,37 @@ double gpsbabel(const QString& program, const QStringList& arguments, int runs, 
     return median(times);
 }
 
-// The fuzz target's inputs per second over a short run, or -1 without clang.
-double fuzzRate()
+// The fuzz target's inputs per second over a short run, or why it did not run.
+struct FuzzRun {
+    double rate = -1;
+    QString why;
+};
+
+FuzzRun fuzzRate()
 {
     const QString script = QStringLiteral(LUMETRA_SOURCE_DIR "/scripts/fuzz-ov2.sh");
     QTemporaryDir work;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("bash"), {script, QStringLiteral("15"), work.path()});
-    if (!process.waitForFinished(300000))
-        return -1;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QStringLiteral("no end within 300 s")};
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll());
     const QRegularExpression rate(QStringLiteral("average_exec_per_sec:\\s*(\\d+)"));
-    const QRegularExpressionMatch match = rate.match(QString::fromLocal8Bit(process.readAll()));
-    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+    const QRegularExpressionMatch match = rate.match(output);
+    if (process.exitCode() == 0 && match.hasMatch())
+        return {match.captured(1).toDouble(), QString()};
+    // The script's own account (no clang, no build) or the fuzzer's last words.
+    const QStringList lines = output.trimmed().split(QLatin1Char('\n'));
+    const QRegularExpression reason(QStringLiteral("^fuzz-ov2: |ERROR: "));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (it->contains(reason))
+            return {-1, it->trimmed().remove(QRegularExpression(QStringLiteral("^fuzz-ov2: ")))};
+    }
+    return {-1, QStringLiteral("exit status %1").arg(process.exitCode())};
 }
 
 Applicazione* openWindow(App& app, const QString& file)
@@ -356,7 +374,7 @@ int main(int argc, char** argv)
                                               dir.filePath(QStringLiteral("sorted.ov2"))}, runs);
     const double babelNear = !peers ? -1 : gpsbabel(babel, {"-i", "tomtom", "-f", big, "-x", "position,distance=500m", "-o", "unicsv",
                                               "-F", "/dev/null"}, 1, 60);
-    const double fuzz = !peers ? -1 : fuzzRate();
+    const FuzzRun fuzz = !peers ? FuzzRun {-1, QStringLiteral("not asked for")} : fuzzRate();
 
     const double open = mid(opens);
     const double ratio = babelCsv > 0 ? babelCsv / open : -1;
@@ -396,8 +414,8 @@ int main(int argc, char** argv)
     rows.push_back({"the same, every description distinct", secondsText(mid(distinctSorts)), "under 1 s", "-",
                     mid(distinctSorts) < 1});
     rows.push_back({"fuzzing the OV2 reader",
-                    fuzz < 0 ? QStringLiteral("not run (no clang)") : QStringLiteral("%1 inputs/s").arg(fuzz, 0, 'f', 0),
-                    "over 10,000 inputs/s", "-", fuzz > 10000});
+        fuzz.rate < 0 ? "not run (" + fuzz.why + ")" : QStringLiteral("%1 inputs/s").arg(fuzz.rate, 0, 'f', 0),
+        "over 10,000 inputs/s", "-", fuzz.rate > 10000});
 
     std::printf("a million POIs, medians of %d runs; gpsbabel on the same file in the same run\n", runs);
     std::printf("%-52s %-52s %-34s %-36s %s\n", "work", "figure", "goal", "gpsbabel", "met");

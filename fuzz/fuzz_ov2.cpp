@@ -1,5 +1,5 @@
-// libFuzzer target: any bytes read as an OV2 file, in memory. A damaged file must
-// fail cleanly; a file that reads must write, and read back as the same POIs.
+// Fuzz target: any bytes read as an OV2 file, in memory. A damaged file must fail
+// cleanly; a file that reads must write, and read back from disk as the same POIs.
 
 #include "ov2/Distance.h"
 #include "ov2/Ov2Reader.h"
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +51,29 @@ bool same(const ov2::PoiStore& a, const ov2::PoiStore& b)
     return true;
 }
 
+// A file of the fuzzer's own for what it writes, in memory when the system has a
+// folder there, removed when the program ends.
+struct Scratch {
+    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz_ov2.XXXXXX" : "/tmp/fuzz_ov2.XXXXXX";
+    std::string file;
+    Scratch()
+    {
+        check(mkdtemp(folder.data()) != nullptr, "cannot make a scratch folder");
+        file = folder + "/written.ov2";
+    }
+    ~Scratch()
+    {
+        std::remove(file.c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+const char* scratchFile()
+{
+    static const Scratch scratch;
+    return scratch.file.c_str();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -63,11 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     checkPois(pois);
 
-    std::string written;
-    status = ov2::Ov2Writer::encode(pois, written);
+    status = ov2::Ov2Writer::write(pois, scratchFile());
     check(status.ok(), "cannot write what was read", status);
     ov2::PoiStore again;
-    status = ov2::Ov2Reader::parse(reinterpret_cast<const unsigned char*>(written.data()), written.size(), again);
+    status = ov2::Ov2Reader::read(scratchFile(), again);
     check(status.ok(), "cannot read what was written", status);
     check(same(again, pois), "what was written reads differently");
     return 0;

@@ -44,8 +44,11 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth -q -f "$dir/server" add :0 . "$cookie"
 
 # The server picks the first free display itself and writes its number once it is ready.
+# It never resets: by default it would each time its last client leaves, closing with it
+# any connection still being set up, such as the window manager's while the wait below
+# asks the server whether it is there.
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" \
+Xvfb -displayfd 3 -noreset -auth "$dir/server" -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" \
     >"$dir/Xvfb.log" 2>&1 &
 xvfb=$!
 read -r number <"$dir/display" || { echo "Xvfb did not start" >&2; cat "$dir/Xvfb.log" >&2; exit 1; }

@@ -266,9 +266,12 @@
         <source>lkWriteError</source>
         <translation>The file "%1" could not be written: %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkLatin1Replaced</source>
-        <translation>%1 descriptions held characters that Windows Latin-1 cannot store; they were written with &quot;?&quot; in their place.</translation>
+        <translation>
+            <numerusform>%n description held characters that Windows Latin-1 cannot store; it was written with &quot;?&quot; in their place.</numerusform>
+            <numerusform>%n descriptions held characters that Windows Latin-1 cannot store; they were written with &quot;?&quot; in their place.</numerusform>
+        </translation>
     </message>
     <message>
         <source>lkNoDirectory</source>
@@ -425,9 +428,12 @@
 </context>
 <context>
     <name>CsvFiles</name>
-    <message>
+    <message numerus="yes">
         <source>lkLinesSkipped</source>
-        <translation>Lines not imported: %1. Their longitude or latitude is not a number within -180..180 or -90..90 (a header line, or the two columns swapped, for one).</translation>
+        <translation>
+            <numerusform>%n line not imported: its longitude or latitude is not a number within -180..180 or -90..90 (a header line, or the two columns swapped, for one).</numerusform>
+            <numerusform>%n lines not imported: their longitude or latitude is not a number within -180..180 or -90..90 (a header line, or the two columns swapped, for one).</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>lkLinesTooShort</source>
@@ -446,17 +452,26 @@
 </context>
 <context>
     <name>Ov2Files</name>
-    <message>
+    <message numerus="yes">
         <source>lkNotCoordinates</source>
-        <translation>Rows whose latitude is not a number within -90..90, or whose longitude is not one within -180..180: %1. The file was not saved; the first of those rows is selected.</translation>
+        <translation>
+            <numerusform>%n row has a latitude that is not a number within -90..90, or a longitude that is not one within -180..180. The file was not saved; that row is selected.</numerusform>
+            <numerusform>%n rows have a latitude that is not a number within -90..90, or a longitude that is not one within -180..180. The file was not saved; the first of those rows is selected.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkPartlyOpened</source>
-        <translation>The file "%1" could not be read to its end: %2. The %3 POIs read before are shown as an untitled document, so that no save can put them in the file's place.</translation>
+        <translation>
+            <numerusform>The file "%1" could not be read to its end: %2. The %n POI read before is shown as an untitled document, so that no save can put it in the file's place.</numerusform>
+            <numerusform>The file "%1" could not be read to its end: %2. The %n POIs read before are shown as an untitled document, so that no save can put them in the file's place.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkPartlyImported</source>
-        <translation>The file "%1" could not be read to its end: %2. Only the %3 POIs read before were added.</translation>
+        <translation>
+            <numerusform>The file "%1" could not be read to its end: %2. Only the %n POI read before was added.</numerusform>
+            <numerusform>The file "%1" could not be read to its end: %2. Only the %n POIs read before were added.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -542,9 +557,12 @@
         <source>lkServerAnswered</source>
         <translation>the server answered with HTTP status %1</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkNoAnswer</source>
-        <translation>the server gave no answer within %1 seconds</translation>
+        <translation>
+            <numerusform>the server gave no answer within %n second</numerusform>
+            <numerusform>the server gave no answer within %n seconds</numerusform>
+        </translation>
     </message>
     <message>
         <source>lkRefused</source>

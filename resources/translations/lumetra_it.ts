@@ -266,9 +266,12 @@
         <source>lkWriteError</source>
         <translation>Impossibile scrivere il file "%1": %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkLatin1Replaced</source>
-        <translation>%1 descrizioni contenevano caratteri che Windows Latin-1 non può memorizzare; sono state scritte con &quot;?&quot; al loro posto.</translation>
+        <translation>
+            <numerusform>%n descrizione conteneva caratteri che Windows Latin-1 non può memorizzare; è stata scritta con &quot;?&quot; al loro posto.</numerusform>
+            <numerusform>%n descrizioni contenevano caratteri che Windows Latin-1 non può memorizzare; sono state scritte con &quot;?&quot; al loro posto.</numerusform>
+        </translation>
     </message>
     <message>
         <source>lkNoDirectory</source>
@@ -425,9 +428,12 @@
 </context>
 <context>
     <name>CsvFiles</name>
-    <message>
+    <message numerus="yes">
         <source>lkLinesSkipped</source>
-        <translation>Righe non importate: %1. La loro longitudine o latitudine non è un numero compreso tra -180 e 180 o tra -90 e 90 (per esempio una riga di intestazione, o le due colonne scambiate).</translation>
+        <translation>
+            <numerusform>%n riga non importata: la sua longitudine o latitudine non è un numero compreso tra -180 e 180 o tra -90 e 90 (per esempio una riga di intestazione, o le due colonne scambiate).</numerusform>
+            <numerusform>%n righe non importate: la loro longitudine o latitudine non è un numero compreso tra -180 e 180 o tra -90 e 90 (per esempio una riga di intestazione, o le due colonne scambiate).</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>lkLinesTooShort</source>
@@ -446,17 +452,26 @@
 </context>
 <context>
     <name>Ov2Files</name>
-    <message>
+    <message numerus="yes">
         <source>lkNotCoordinates</source>
-        <translation>Righe con una latitudine che non è un numero compreso tra -90 e 90, o una longitudine che non è un numero compreso tra -180 e 180: %1. Il file non è stato salvato; la prima di queste righe è selezionata.</translation>
+        <translation>
+            <numerusform>%n riga ha una latitudine che non è un numero compreso tra -90 e 90, o una longitudine che non è un numero compreso tra -180 e 180. Il file non è stato salvato; la riga è selezionata.</numerusform>
+            <numerusform>%n righe hanno una latitudine che non è un numero compreso tra -90 e 90, o una longitudine che non è un numero compreso tra -180 e 180. Il file non è stato salvato; la prima di queste righe è selezionata.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkPartlyOpened</source>
-        <translation>Impossibile leggere il file "%1" fino alla fine: %2. I %3 PDI letti prima sono mostrati in un documento senza nome, così che nessun salvataggio possa metterli al posto del file.</translation>
+        <translation>
+            <numerusform>Impossibile leggere il file "%1" fino alla fine: %2. Il %n PDI letto prima è mostrato in un documento senza nome, così che nessun salvataggio possa metterlo al posto del file.</numerusform>
+            <numerusform>Impossibile leggere il file "%1" fino alla fine: %2. I %n PDI letti prima sono mostrati in un documento senza nome, così che nessun salvataggio possa metterli al posto del file.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkPartlyImported</source>
-        <translation>Impossibile leggere il file "%1" fino alla fine: %2. Sono stati aggiunti solo i %3 PDI letti prima.</translation>
+        <translation>
+            <numerusform>Impossibile leggere il file "%1" fino alla fine: %2. È stato aggiunto solo il %n PDI letto prima.</numerusform>
+            <numerusform>Impossibile leggere il file "%1" fino alla fine: %2. Sono stati aggiunti solo i %n PDI letti prima.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -542,9 +557,12 @@
         <source>lkServerAnswered</source>
         <translation>il server ha risposto con lo stato HTTP %1</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>lkNoAnswer</source>
-        <translation>il server non ha risposto entro %1 secondi</translation>
+        <translation>
+            <numerusform>il server non ha risposto entro %n secondo</numerusform>
+            <numerusform>il server non ha risposto entro %n secondi</numerusform>
+        </translation>
     </message>
     <message>
         <source>lkRefused</source>

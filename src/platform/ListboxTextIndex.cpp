@@ -48,7 +48,8 @@ void ListboxTextIndex::inserted(const ListboxRows& rows, int row, const QAnyStri
     }
     mSlots[slot] = row - mOffset;
     mHashes[slot] = hash;
-    // Fuller, searches would slow down: the next one makes it anew at its new size.
+    // Fuller, searches would slow down: it is dropped, as at any other change, and made
+    // anew at its new size once the searches over the rows have cost as much.
     if (++mUsed * 4 > mSlots.size() * 3)
         mValid = false;
 }

@@ -11,10 +11,10 @@ QString GetLocalizedString(const char* context, const char* name, const char* de
     return text;
 }
 
-QString GetLocalizedCount(const char* context, const char* name, int count, const char* defaultText)
+QString GetLocalizedCount(const char* context, const char* name, int n, const char* one, const char* other)
 {
-    const QString text = QCoreApplication::translate(context, name, nullptr, count);
+    const QString text = QCoreApplication::translate(context, name, nullptr, n);
     if (text == QLatin1String(name))
-        return QString::fromUtf8(defaultText).replace(QLatin1String("%n"), QString::number(count));
+        return QString::fromUtf8(n == 1 ? one : other).replace(QLatin1String("%n"), QString::number(n));
     return text;
 }

@@ -28,7 +28,7 @@ QString NetworkText::ServerAnswered(int status)
 
 QString NetworkText::NoAnswerWithin(int seconds)
 {
-    return lkNoAnswer().arg(seconds);
+    return lkNoAnswer(seconds);
 }
 
 QString NetworkText::Reply(QNetworkReply::NetworkError error, const QString& qtText)
@@ -77,7 +77,8 @@ QString NetworkText::Chromium(int code, const QString& text)
 
 LOCALIZED_TEXT(NetworkText, lkPageFailed, "The page %1 could not be loaded: %2.")
 LOCALIZED_TEXT(NetworkText, lkServerAnswered, "the server answered with HTTP status %1")
-LOCALIZED_TEXT(NetworkText, lkNoAnswer, "the server gave no answer within %1 seconds")
+LOCALIZED_COUNT(NetworkText, lkNoAnswer, "the server gave no answer within %n second",
+    "the server gave no answer within %n seconds")
 LOCALIZED_TEXT(NetworkText, lkRefused, "the server refused the connection")
 LOCALIZED_TEXT(NetworkText, lkHostNotFound, "the server's name is unknown")
 LOCALIZED_TEXT(NetworkText, lkClosed, "the server closed the connection before the answer was complete")

@@ -19,7 +19,7 @@ public:
 
     LOCALIZED_TEXT_DECL(lkPageFailed);
     LOCALIZED_TEXT_DECL(lkServerAnswered);
-    LOCALIZED_TEXT_DECL(lkNoAnswer);
+    LOCALIZED_COUNT_DECL(lkNoAnswer);
     LOCALIZED_TEXT_DECL(lkRefused);
     LOCALIZED_TEXT_DECL(lkHostNotFound);
     LOCALIZED_TEXT_DECL(lkClosed);

@@ -6,8 +6,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 int PageMessages::quietMilliseconds = 10000;
+qint64 (*PageMessages::clock)() = [] {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+};
 
 namespace {
 
@@ -32,9 +37,7 @@ bool isLineBreak(QChar c)
 
 PageMessages::PageMessages(QObject* parent)
     : QObject(parent)
-{
-    mClock.start();
-}
+{ }
 
 void PageMessages::Show(const QString& text)
 {
@@ -66,7 +69,7 @@ void PageMessages::showWaiting()
             return;
     }
     mOpen = false;
-    mQuietSince = mClock.elapsed();
+    mQuietSince = clock();
 }
 
 void PageMessages::Restart()
@@ -82,7 +85,7 @@ void PageMessages::Expect()
 
 void PageMessages::earn()
 {
-    const qint64 earned = (mClock.elapsed() - mQuietSince) / std::max(quietMilliseconds, 1);
+    const qint64 earned = (clock() - mQuietSince) / std::max(quietMilliseconds, 1);
     if (earned == 0)
         return;
     mAllowance = int(std::min<qint64>(Burst, mAllowance + earned));

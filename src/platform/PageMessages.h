@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,14 +34,15 @@ public:
     static constexpr int Burst = 3;
     // Each time this passes without a box, the page may show one box more (up to Burst).
     static int quietMilliseconds;
+    // Milliseconds on a clock that never goes back; tests may stand in one of their own.
+    static qint64 (*clock)();
 
 private:
     void earn();
     // Shows the texts waiting, in order, one box at a time.
     void showWaiting();
 
-    QElapsedTimer mClock;
-    qint64 mQuietSince = 0;
+    qint64 mQuietSince = clock();
     int mAllowance = Burst;
     bool mOpen = false;
     // Calls the page has yet to answer, and texts that wait for the box open now.

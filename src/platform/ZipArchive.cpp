@@ -7,6 +7,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace ZipArchive {
@@ -37,6 +38,49 @@ bool fail(QString* reason, const QString& text)
     return false;
 }
 
+// Makes the folder and those above it that are missing, noting each one made in made.
+void makeFolder(const QString& path, QStringList& made)
+{
+    QStringList missing;
+    for (QString p = QDir::cleanPath(path); !QFileInfo::exists(p); p = QFileInfo(p).path())
+        missing.prepend(p);
+    QDir().mkpath(path);
+    made += missing;
+}
+
+// Writes entry index of the archive into folder, noting each file and folder made in made.
+bool expandEntry(zip_t* archive, zip_uint64_t index, const QDir& folder, QStringList& made, QString* reason)
+{
+    zip_stat_t st;
+    zip_stat_index(archive, index, 0, &st);
+    const QString name = QString::fromUtf8(st.name);
+    const QString path = safeTarget(folder, name);
+    if (name.endsWith('/')) {
+        makeFolder(path, made);
+        return true;
+    }
+    makeFolder(QFileInfo(path).absolutePath(), made);
+    std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(archive, index, 0));
+    QSaveFile out(path);
+    if (!entry || !out.open(QIODevice::WriteOnly))
+        return fail(reason, QStringLiteral("cannot write %1").arg(name));
+    char buffer[65536];
+    zip_int64_t n = 0;
+    zip_uint64_t written = 0;
+    while ((n = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
+        written += zip_uint64_t(n);
+        // Sizes in the directory can lie; the bound holds for what is really written.
+        if (written > st.size || out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return fail(reason, QStringLiteral("cannot write %1").arg(name));
+        }
+    }
+    if (n < 0 || !out.commit())
+        return fail(reason, QStringLiteral("cannot write %1").arg(name));
+    made += path;
+    return true;
+}
+
 }  // namespace
 
 bool Expand(const QString& archivePath, const QString& folder, QString* reason, qint64 maxBytes)
@@ -49,11 +93,14 @@ bool Expand(const QString& archivePath, const QString& folder, QString* reason, 
 
     const QDir target(folder);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    qint64 total = 0;
+    // What the entries checked so far claim, never more than maxBytes: each size is
+    // compared with what is left before it is added, so no claim can overflow the sum.
+    const zip_uint64_t bound = zip_uint64_t(std::max<qint64>(maxBytes, 0));
+    zip_uint64_t total = 0;
     // Check every entry before writing anything.
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0)
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return fail(reason, QStringLiteral("unreadable entry"));
         const QString name = QString::fromUtf8(st.name);
         const QString path = safeTarget(target, name);
@@ -61,38 +108,21 @@ bool Expand(const QString& archivePath, const QString& folder, QString* reason, 
             return fail(reason, QStringLiteral("entry outside the folder: %1").arg(name));
         if (!name.endsWith('/') && QFileInfo::exists(path))
             return fail(reason, QStringLiteral("entry would replace %1").arg(name));
-        total += qint64(st.size);
-        if (total > maxBytes)
+        if (st.size > bound - total)
             return fail(reason, QStringLiteral("archive too large"));
+        total += st.size;
     }
 
+    // An entry that holds more than it claimed, or cannot be written, stops the expansion:
+    // what was written before it is removed again.
+    QStringList made;
     for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st);
-        const QString name = QString::fromUtf8(st.name);
-        const QString path = safeTarget(target, name);
-        if (name.endsWith('/')) {
-            QDir().mkpath(path);
-            continue;
+        QString why;
+        if (!expandEntry(archive.get(), zip_uint64_t(i), target, made, &why)) {
+            for (auto it = made.crbegin(); it != made.crend(); ++it)
+                QFileInfo(*it).isDir() ? QDir().rmdir(*it) : QFile::remove(*it);
+            return fail(reason, why);
         }
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-        QSaveFile out(path);
-        if (!entry || !out.open(QIODevice::WriteOnly))
-            return fail(reason, QStringLiteral("cannot write %1").arg(name));
-        char buffer[65536];
-        zip_int64_t n = 0;
-        qint64 written = 0;
-        while ((n = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
-            written += n;
-            // Sizes in the directory can lie; the bound holds for what is really written.
-            if (written > qint64(st.size) || out.write(buffer, n) != n) {
-                out.cancelWriting();
-                return fail(reason, QStringLiteral("cannot write %1").arg(name));
-            }
-        }
-        if (n < 0 || !out.commit())
-            return fail(reason, QStringLiteral("cannot write %1").arg(name));
     }
     return true;
 }

@@ -133,10 +133,15 @@ QStringView unquoted(QStringView field)
 }  // namespace
 
 LOCALIZED_COUNT(CsvFiles, lkLinesTooShort,
+    "%n line was not imported: it holds fewer than three fields (longitude, latitude, description).",
     "%n lines were not imported: they hold fewer than three fields (longitude, latitude, description).")
-LOCALIZED_COUNT(CsvFiles, lkLineBreaks, "%n line breaks were written as blanks, so that each POI stays on one line.")
-LOCALIZED_TEXT(CsvFiles, lkLinesSkipped,
-    "Lines not imported: %1. Their longitude or latitude is not a number within -180..180 or "
+LOCALIZED_COUNT(CsvFiles, lkLineBreaks,
+    "%n line break was written as a blank, so that each POI stays on one line.",
+    "%n line breaks were written as blanks, so that each POI stays on one line.")
+LOCALIZED_COUNT(CsvFiles, lkLinesSkipped,
+    "%n line not imported: its longitude or latitude is not a number within -180..180 or "
+    "-90..90 (a header line, or the two columns swapped, for one).",
+    "%n lines not imported: their longitude or latitude is not a number within -180..180 or "
     "-90..90 (a header line, or the two columns swapped, for one).")
 
 CsvFiles::CsvFiles(PoiDocument& document, PoiRows& rows)
@@ -180,7 +185,7 @@ void CsvFiles::SalvaCsv()
     }
     QStringList said;
     if (replacedRows > 0)
-        said << PoiDocument::lkLatin1Replaced().arg(replacedRows);
+        said << PoiDocument::lkLatin1Replaced(replacedRows);
     if (breaks > 0)
         said << lkLineBreaks(breaks);
     if (!said.isEmpty())
@@ -233,7 +238,7 @@ bool CsvFiles::_FileImportCsv_Action()
     emit d.markersStale();
     QStringList said;
     if (skipped > 0)
-        said << lkLinesSkipped().arg(skipped);
+        said << lkLinesSkipped(skipped);
     if (tooShort > 0)
         said << lkLinesTooShort(tooShort);
     if (!said.isEmpty())

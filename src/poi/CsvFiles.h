@@ -15,8 +15,8 @@ public:
     void SalvaCsv();
     bool _FileImportCsv_Action();
 
-    // Said after an import that left lines out; %1 is their number.
-    LOCALIZED_TEXT_DECL(lkLinesSkipped);
+    // Said after an import that left lines out, with their number.
+    LOCALIZED_COUNT_DECL(lkLinesSkipped);
     // The same for lines of fewer than three fields.
     LOCALIZED_COUNT_DECL(lkLinesTooShort);
     // Said after an export that wrote line breaks as blanks.

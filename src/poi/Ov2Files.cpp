@@ -56,14 +56,19 @@ QString libraryError(int32_t code)
 
 }  // namespace
 
-LOCALIZED_TEXT(Ov2Files, lkPartlyOpened,
-    "The file \"%1\" could not be read to its end: %2. The %3 POIs read before are shown as an "
+LOCALIZED_COUNT(Ov2Files, lkPartlyOpened,
+    "The file \"%1\" could not be read to its end: %2. The %n POI read before is shown as an "
+    "untitled document, so that no save can put it in the file's place.",
+    "The file \"%1\" could not be read to its end: %2. The %n POIs read before are shown as an "
     "untitled document, so that no save can put them in the file's place.")
-LOCALIZED_TEXT(Ov2Files, lkPartlyImported,
-    "The file \"%1\" could not be read to its end: %2. Only the %3 POIs read before were added.")
-LOCALIZED_TEXT(Ov2Files, lkNotCoordinates,
-    "Rows whose latitude is not a number within -90..90, or whose longitude is not one within "
-    "-180..180: %1. The file was not saved; the first of those rows is selected.")
+LOCALIZED_COUNT(Ov2Files, lkPartlyImported,
+    "The file \"%1\" could not be read to its end: %2. Only the %n POI read before was added.",
+    "The file \"%1\" could not be read to its end: %2. Only the %n POIs read before were added.")
+LOCALIZED_COUNT(Ov2Files, lkNotCoordinates,
+    "%n row has a latitude that is not a number within -90..90, or a longitude that is not one "
+    "within -180..180. The file was not saved; that row is selected.",
+    "%n rows have a latitude that is not a number within -90..90, or a longitude that is not one "
+    "within -180..180. The file was not saved; the first of those rows is selected.")
 
 Ov2Files::Ov2Files(PoiDocument& document, PoiRows& rows)
     : d(document)
@@ -130,7 +135,7 @@ bool Ov2Files::allRowsHoldCoordinates()
     // Such a row would be written at 0, or where no reader of the file takes it: the user
     // decides what it holds first.
     emit d.showRow(first);
-    Services::instance().MsgBox(lkNotCoordinates().arg(count), d.DialogParent());
+    Services::instance().MsgBox(lkNotCoordinates(count), d.DialogParent());
     return false;
 }
 
@@ -156,13 +161,13 @@ Ov2Files::Read Ov2Files::readRows(const QString& file, bool replacing)
     // The file is damaged, changed meanwhile, a read failed or memory ran out part way: the
     // rows added so far stay, but the part of a file is no document of it, which a save
     // would put in the whole file's place.
-    const QString added = QString::number(reading.added);
+    const int added = int(reading.added);
     if (replacing) {
         d.setFileOv2Aperto(QString());
         d.setModificato(true);
-        Services::instance().MsgBox(lkPartlyOpened().arg(file, reason, added), d.DialogParent());
+        Services::instance().MsgBox(lkPartlyOpened(added).arg(file, reason), d.DialogParent());
     } else {
-        Services::instance().MsgBox(lkPartlyImported().arg(file, reason, added), d.DialogParent());
+        Services::instance().MsgBox(lkPartlyImported(added).arg(file, reason), d.DialogParent());
     }
     return Read::Part;
 }
@@ -272,6 +277,6 @@ bool Ov2Files::writeFile(const QString& file)
     d.setFileOv2Aperto(file);
     d.setModificato(false);
     if (replaced > 0)
-        services.MsgBox(PoiDocument::lkLatin1Replaced().arg(replaced), d.DialogParent());
+        services.MsgBox(PoiDocument::lkLatin1Replaced(replaced), d.DialogParent());
     return true;
 }

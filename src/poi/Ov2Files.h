@@ -25,10 +25,10 @@ public:
     void SalvaOv2ConNome();
 
     // Said when a save is refused; %1 is the number of rows at fault.
-    LOCALIZED_TEXT_DECL(lkNotCoordinates);
+    LOCALIZED_COUNT_DECL(lkNotCoordinates);
     // Said when a file could be read only in part: %1 the file, %2 why, %3 the POIs read.
-    LOCALIZED_TEXT_DECL(lkPartlyOpened);
-    LOCALIZED_TEXT_DECL(lkPartlyImported);
+    LOCALIZED_COUNT_DECL(lkPartlyOpened);
+    LOCALIZED_COUNT_DECL(lkPartlyImported);
 
 private:
     // A row whose coordinate text is not a number on the globe stops a save: the first is selected.

@@ -81,5 +81,6 @@ LOCALIZED_TEXT_IN(PoiDocument, Applicazione, lkColLatitude, "")
 LOCALIZED_TEXT_IN(PoiDocument, Applicazione, lkColLongitude, "")
 LOCALIZED_TEXT_IN(PoiDocument, Applicazione, lkReadError, "The file \"%1\" could not be read: %2")
 LOCALIZED_TEXT_IN(PoiDocument, Applicazione, lkWriteError, "The file \"%1\" could not be written: %2")
-LOCALIZED_TEXT_IN(PoiDocument, Applicazione, lkLatin1Replaced,
-                  "%1 descriptions held characters that Windows Latin-1 cannot store; they were written with \"?\" in their place.")
+LOCALIZED_COUNT_IN(PoiDocument, Applicazione, lkLatin1Replaced,
+    "%n description held characters that Windows Latin-1 cannot store; it was written with \"?\" in their place.",
+    "%n descriptions held characters that Windows Latin-1 cannot store; they were written with \"?\" in their place.")

@@ -50,7 +50,7 @@ public:
     LOCALIZED_TEXT_DECL(lkColLongitude);
     LOCALIZED_TEXT_DECL(lkReadError);
     LOCALIZED_TEXT_DECL(lkWriteError);
-    LOCALIZED_TEXT_DECL(lkLatin1Replaced);
+    LOCALIZED_COUNT_DECL(lkLatin1Replaced);
 
 signals:
     // The file or the modified flag was set: the title and the Window menu follow.

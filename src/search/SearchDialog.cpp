@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 LOCALIZED_TEXT(SearchDialog, lkTitle, "")
 LOCALIZED_TEXT(SearchDialog, lkFind, "")
 LOCALIZED_TEXT(SearchDialog, lkReplaceWith, "")
@@ -151,6 +154,15 @@ void SearchDialog::_CreateControls0()
     BtnReplace = makeButton(this, lkReplace(), QRect(295, 154, 121, 20), false);
     connect(BtnReplace, &QPushButton::clicked, this,
             [this] { SostituisciParolaTrovata(EditFieldTrova->Text(), EditFieldSostituisci->Text()); });
+
+    // Tab goes through the controls as they stand, top to bottom and left to right, not in
+    // the order they were made.
+    QList<QWidget*> controls {EditFieldTrova, EditFieldSostituisci, BtnReplaceAll, BtnFind, BtnFindNext, CheckBoxMark,
+        PopupCampo, BtnCancel, BtnReplace};
+    std::stable_sort(controls.begin(), controls.end(),
+        [](const QWidget* a, const QWidget* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        setTabOrder(controls[i - 1], controls[i]);
 }
 
 // The column names, as many of the first three as the text holds; an empty text still

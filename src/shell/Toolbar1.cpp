@@ -4,6 +4,7 @@
 #include "shell/Pictures.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QIcon>
 
 namespace {
@@ -72,6 +73,8 @@ QAction* Toolbar1::append(const char* name, int style, const QString& caption, c
     } else if (style == PushButton) {
         item = addAction(Pictures::Icon(*icon), caption);
         item->setIconText(withoutMnemonic(caption));
+        // Qt would show the caption again as the button's tooltip; its help tag is empty.
+        widgetForAction(item)->installEventFilter(this);
     } else {
         auto* space = new QWidget(this);
         if (style == FlexibleSpace)
@@ -86,4 +89,11 @@ QAction* Toolbar1::append(const char* name, int style, const QString& caption, c
     item->setEnabled(true);
     mItems.push_back(ToolItem{item, style, caption, QString(), icon});
     return item;
+}
+
+bool Toolbar1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return Toolbar::eventFilter(watched, event);
 }

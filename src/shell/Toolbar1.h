@@ -46,6 +46,9 @@ public:
     QAction* ToolItemInfo = nullptr;
     QAction* ToolItemAggiorna = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* append(const char* name, int style, const QString& caption, const QPixmap* icon = nullptr);
 

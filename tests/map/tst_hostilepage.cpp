@@ -94,6 +94,23 @@ private:
     int mBefore;
 };
 
+// For the time of a test, the boxes' clock stands still but when the test moves it on.
+class StillClock {
+public:
+    StillClock()
+        : mBefore(PageMessages::clock)
+    {
+        now = 0;
+        PageMessages::clock = [] { return now; };
+    }
+    ~StillClock() { PageMessages::clock = mBefore; }
+    static void advance(qint64 milliseconds) { now += milliseconds; }
+
+private:
+    static inline qint64 now = 0;
+    qint64 (*mBefore)();
+};
+
 } // namespace
 
 // A page that tries to take the window from the user, as an attacker's would: with boxes
@@ -161,8 +178,8 @@ void TestHostilePage::pageMessages()
     QCOMPARE(page.f.services.messages, shown);
 }
 
-// What comes while the page's box is open is folded into it; once it is closed the page may
-// show its next box.
+// What comes while the page's box is open is dropped; once it is closed the page may show
+// its next box.
 void TestHostilePage::messagesWhileABoxIsOpen()
 {
     const QuietTime quiet(3600 * 1000);
@@ -193,11 +210,15 @@ void TestHostilePage::messagesWhileABoxIsOpen()
 void TestHostilePage::moreMessagesOnceQuiet()
 {
     const QuietTime quiet(3000);
+    const StillClock clock;
     MakersWindow page;
     QVERIFY(page.ready());
     QVERIFY(page.run("for (var i = 0; i < 10; i++) LumetraHost.navigate('handler://CMD0m' + i)", "1.5"));
     QCOMPARE(page.f.services.messages, (QStringList {"m0", "m1", "m2"}));
-    QTest::qWait(3100);
+    StillClock::advance(2999);
+    QVERIFY(page.run("LumetraHost.navigate('handler://CMD0early')", "2.5"));
+    QCOMPARE(page.f.services.messages, (QStringList {"m0", "m1", "m2"}));
+    StillClock::advance(1);
     QVERIFY(page.run("for (var i = 0; i < 10; i++) LumetraHost.navigate('handler://CMD0n' + i)", "3.5"));
     QCOMPARE(page.f.services.messages, (QStringList {"m0", "m1", "m2", "n0"}));
 
@@ -237,8 +258,8 @@ void TestHostilePage::largeCallbacks()
 }
 
 // 6000 callbacks for markers that no row has, on a document of a million rows: the window
-// takes them within seconds and the rows stay as they were. A marker that is there is then
-// chosen and moved at once.
+// takes them all and the rows stay as they were. A marker that is there is then chosen and
+// moved. How fast is bench_million's to say.
 void TestHostilePage::callbacksOnAMillionRows()
 {
     MakersWindow page;
@@ -265,7 +286,7 @@ void TestHostilePage::callbacksOnAMillionRows()
                      "  LumetraHost.navigate('handler://CMD1' + marker);"
                      "  LumetraHost.navigate('handler://CMD3' + marker);"
                      "}",
-        "1.5", 20000));
+        "1.5"));
     QCOMPARE(rows(), before);
     QCOMPARE(list.ListIndex(), -1);
     QVERIFY(!w.Modificato());
@@ -276,7 +297,7 @@ void TestHostilePage::callbacksOnAMillionRows()
             + "');"
               "LumetraHost.navigate('handler://CMD1"
             + moved + "')",
-        "3.5", 20000));
+        "3.5"));
     QCOMPARE(list.ListIndex(), 999999);
     QCOMPARE(list.Cell(999998, Latitude), QString("44.25"));
     QCOMPARE(list.Cell(999998, Longitude), QString("11.75"));
@@ -325,15 +346,15 @@ void TestHostilePage::browserOnlyForTheUser()
     QFETCH(QStringList, shown);
     QFETCH(QString, loaded);
     MakersWindow page("<div style='height:100vh'>" + body + "</div><script>function go() {" + script + "}"
-        + (click ? "document.addEventListener('click', function () { window.clicked = true; go(); });"
-                 : "window.addEventListener('load', go);")
+        + (click ? PageProbe::OnFirstClick("go()").toUtf8() : QByteArray("window.addEventListener('load', go);"))
         + "</script>");
     page.server.route("/other", {200, "<p>other</p>", "text/html"});
     QVERIFY(page.ready());
     if (click)
         QVERIFY(PageProbe::ClickUntilHeard(page.view()));
     QTRY_VERIFY_WITH_TIMEOUT(page.view().url().path() == loaded && page.f.services.urls.size() == shown.size(), 30000);
-    // Time for requests that should not come.
+    // Half a second for requests that should not come: a navigation or a new window that
+    // the page or the click starts reaches the filter within milliseconds of it.
     QTest::qWait(500);
     QCOMPARE(page.f.services.urls, shown);
     QCOMPARE(page.view().url().path(), loaded);

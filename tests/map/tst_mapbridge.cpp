@@ -660,8 +660,7 @@ void TestMapBridge::pageRequests()
     const QByteArray link = "<a href=" + quoted + " style='display:block;height:100vh'>go</a>";
     const QByteArray done = "<script>function done() { LumetraHost.navigate('handler://CMD0done'); }</script>";
     const QByteArray html = "<!DOCTYPE html><html><head><meta charset='utf-8'></head><body style='margin:0'>";
-    QByteArray body
-        = link + "<script>document.addEventListener('click', function () { window.clicked = true; });</script>";
+    QByteArray body = link + "<script>" + PageProbe::OnFirstClick(QString()).toUtf8() + "</script>";
     if (inFrame) {
         otherSite.route("/frame",
             {200,
@@ -706,12 +705,8 @@ void TestMapBridge::pageRequests()
             = asked || Evaluate(view, inFrame ? "!!(window.asked && window.framed)" : "!!window.asked").toBool();
     };
     QTRY_VERIFY_WITH_TIMEOUT(hasAsked(), 30000);
-    // A click reaches the link once its document has been drawn.
-    for (int tries = 0; click && !Evaluate(view, "!!window.clicked").toBool(); ++tries) {
-        QVERIFY(tries < 100);
-        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
-        QTest::qWait(50);
-    }
+    if (click)
+        QVERIFY(PageProbe::ClickUntilHeard(view));
     // Half a second for whatever the request leads to: a navigation or a new window it
     // starts reaches the filter within milliseconds of the request, and a local page it
     // loaded would by then have run its script and called back; then the page shown says

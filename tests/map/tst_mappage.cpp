@@ -481,8 +481,7 @@ void TestMapPage::newWindowRequest()
         return view.get();
     });
     // A window a click of the user's opens: the engine refuses any other.
-    run("document.addEventListener('click', function () {"
-        "  window.clicked = true; window.open('https://example.org/popup', '_blank'); })");
+    run(PageProbe::OnFirstClick("window.open('https://example.org/popup', '_blank')"));
     QVERIFY(PageProbe::ClickUntilHeard(*view));
     QTRY_COMPARE(requests, 1);
     QCOMPARE(askedByUser, QStringList {"https://example.org/popup"});
@@ -546,8 +545,8 @@ void TestMapPage::whoAsked()
         {200,
             "<!DOCTYPE html><html><body style='margin:0'><div style='height:100vh'>" + body
                 + "</div><script>function go() {" + script + "}"
-                + (click ? "document.addEventListener('click', function () { window.clicked = true; go(); });"
-                         : "window.addEventListener('load', go);")
+                + (click ? PageProbe::OnFirstClick("go()").toUtf8()
+                         : QByteArray("window.addEventListener('load', go);"))
                 + "</script></body></html>",
             "text/html"});
     qputenv("LUMETRA_SERVER", server.address().toUtf8());
@@ -558,7 +557,8 @@ void TestMapPage::whoAsked()
         QVERIFY(PageProbe::ClickUntilHeard(*view));
     const auto elsewhere = [this] { return filtered.filter("https://example.org/"); };
     QTRY_COMPARE_WITH_TIMEOUT(elsewhere().size(), requests.size(), 30000);
-    // Time for requests that should not come.
+    // 300 ms for requests that should not come: a navigation or a new window that the page
+    // or the click starts reaches the filter within milliseconds of it.
     QTest::qWait(300);
     QCOMPARE(elsewhere(), requests);
     QCOMPARE(askedByUser, byUser);

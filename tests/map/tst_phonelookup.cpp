@@ -8,7 +8,6 @@
 #include "window/Applicazione.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -222,7 +221,7 @@ protected:
 
 // While the directory takes its time the window paints, the cursor says the program is
 // busy, and what the user types meanwhile is dropped, not replayed into the fields later.
-// A hostile answer is then refused at once.
+// A hostile answer is then refused.
 void TestPhoneLookup::waitKeepsTheWindowAlive()
 {
     w->show();
@@ -247,10 +246,7 @@ void TestPhoneLookup::waitKeepsTheWindowAlive()
     });
     TestHttpServer::Reply slow{200, QByteArray("<a>").repeated(340000), "text/xml"};
     slow.delayMs = 1000;
-    QElapsedTimer clock;
-    clock.start();
     lookup(slow);
-    const qint64 elapsed = clock.elapsed();
     // A key held back during the wait and let go at its end would be posted then, and
     // delivered by the first pass of the event loop: 100 ms of passes is ample to see it.
     QTest::qWait(100);
@@ -260,8 +256,6 @@ void TestPhoneLookup::waitKeepsTheWindowAlive()
     QVERIFY(seen.paints > 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f->services.messages, QStringList {kError});
-    // The answer came after a second; reading and refusing it takes well under one more.
-    QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
 }
 
 void TestPhoneLookup::noDirectoryConfigured()

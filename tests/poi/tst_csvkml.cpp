@@ -167,7 +167,7 @@ void TestCsvKml::exportReplacesWhatLatin1Lacks()
     addRow("\u0141\u00f3d\u017a", "51.7", "19.4");
     addRow("Roma", "41.9", "12.5");
     QCOMPARE(FileBytes::Read(exportCsv()), QByteArray("19.4,51.7,?\xf3" "d?,\r\n12.5,41.9,Roma,\r\n"));
-    QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced().arg(1)});
+    QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced(1)});
 }
 
 // A line break inside a description would end its POI's line: an import would leave the
@@ -188,7 +188,7 @@ void TestCsvKml::exportKeepsEachPoiOnOneLine()
                    "d?,\r\n"));
     // The break at the end is trimmed away, as blanks are: it is not counted.
     QCOMPARE(
-        f->services.messages, QStringList {PoiDocument::lkLatin1Replaced().arg(1) + ' ' + CsvFiles::lkLineBreaks(6)});
+        f->services.messages, QStringList {PoiDocument::lkLatin1Replaced(1) + ' ' + CsvFiles::lkLineBreaks(6)});
     QVERIFY(!w->Modificato());
 
     const QByteArray bytes = FileBytes::Read(dir->filePath("out.csv"));
@@ -330,7 +330,7 @@ void TestCsvKml::importLeavesOutWhatIsNoPoi()
     // Columns swapped, or a position off the globe, are left out like words; a line of
     // fewer than three fields has a reason of its own.
     QCOMPARE(
-        f->services.messages, QStringList {CsvFiles::lkLinesSkipped().arg(4) + ' ' + CsvFiles::lkLinesTooShort(1)});
+        f->services.messages, QStringList {CsvFiles::lkLinesSkipped(4) + ' ' + CsvFiles::lkLinesTooShort(1)});
     QVERIFY(w->Modificato());
 
     // With the mark alone before good lines, nothing is left out and nothing is said.

@@ -364,8 +364,7 @@ void TestOv2Files::damagedFileGivesItsGoodPart()
     const QString reason = Ov2Reason::Text(OV2_ERROR_TRUNCATED, offset);
     QVERIFY(reason.contains(QString::number(offset)));
     QCOMPARE(f->services.messages,
-        QStringList {(import ? Ov2Files::lkPartlyImported() : Ov2Files::lkPartlyOpened())
-                         .arg(path, reason, QString::number(read))});
+        QStringList {(import ? Ov2Files::lkPartlyImported(read) : Ov2Files::lkPartlyOpened(read)).arg(path, reason)});
     QVERIFY(w->Modificato());
     QCOMPARE(w->FileOv2Aperto(), import ? good : QString());
     if (!import)
@@ -470,8 +469,7 @@ void TestOv2Files::fileCutWhileRead()
 
     const int read = list().ListCount() - (import ? 3 : 0);
     QVERIFY2(read > 0 && read < many.size(), qPrintable(QString::number(read)));
-    const QString said
-        = (import ? Ov2Files::lkPartlyImported() : Ov2Files::lkPartlyOpened()).arg(path, "\x01", QString::number(read));
+    const QString said = (import ? Ov2Files::lkPartlyImported(read) : Ov2Files::lkPartlyOpened(read)).arg(path, "\x01");
     QCOMPARE(f->services.messages.size(), 1);
     const QString& message = f->services.messages[0];
     QVERIFY2(message.startsWith(said.section('\x01', 0, 0)) && message.endsWith(said.section('\x01', 1))
@@ -639,7 +637,7 @@ void TestOv2Files::saveRefusesRowsOffTheGlobe()
     else
         w->SalvaOv2();
     QVERIFY(f->services.saveRequests.isEmpty());
-    QCOMPARE(f->services.messages, QStringList {Ov2Files::lkNotCoordinates().arg(4)});
+    QCOMPARE(f->services.messages, QStringList {Ov2Files::lkNotCoordinates(4)});
     QCOMPARE(list().ListIndex(), 3);
     QCOMPARE(list().SelCount(), 1);
     QCOMPARE(FileBytes::Read(path), before);
@@ -716,7 +714,7 @@ void TestOv2Files::charactersLatin1Lacks()
     const QString path = dir->filePath("Polonia.ov2");
     f->services.saveAnswers << path;
     w->SalvaOv2ConNome();
-    QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced().arg(2)});
+    QCOMPARE(f->services.messages, QStringList {PoiDocument::lkLatin1Replaced(2)});
     QCOMPARE(FileBytes::Read(path), ov2Bytes({{"?\xf3" "d?", 51.76, 19.45}, {"Caf\xe9 \x80", 1, 2}, {"Pizza ?", 1, 2}}));
     // The rows keep their own text, and the document counts as saved.
     QCOMPARE(list().Cell(0, Description), QString::fromUtf8("Łódź"));

@@ -85,6 +85,7 @@ private slots:
     void oneCaseRule_data();
     void oneCaseRule();
     void escapeDoesNotClose();
+    void tabFollowsTheLayout();
     void windowModifiedAfterChanges_data();
     void windowModifiedAfterChanges();
     void quitAsksWhileOpen();
@@ -420,6 +421,32 @@ void TestSearchDialog::escapeDoesNotClose()
     d.BtnCancel->click();
     QCOMPARE(rejected.count(), 1);
     QVERIFY(!d.isVisible());
+}
+
+// Tab goes row by row from the top, each row from the left; Shift+Tab goes back.
+void TestSearchDialog::tabFollowsTheLayout()
+{
+    SearchFixture s({"Roma"});
+    SearchDialog& d = s.d();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.EditFieldTrova->setText("Roma");
+    d.EditFieldTrova->setFocus();
+    const QList<QWidget*> order {d.EditFieldTrova, d.PopupCampo, d.EditFieldSostituisci, d.CheckBoxMark, d.BtnFind,
+        d.BtnCancel, d.BtnReplaceAll, d.BtnReplace, d.BtnFindNext, d.EditFieldTrova};
+    QList<QWidget*> forward {QApplication::focusWidget()};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget();
+    }
+    QCOMPARE(forward, order);
+    QList<QWidget*> back {QApplication::focusWidget()};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget());
+    }
+    QCOMPARE(back, order);
 }
 
 void TestSearchDialog::windowModifiedAfterChanges_data()

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,6 +40,92 @@ QByteArray makeZip(const QList<QPair<QString, QByteArray>>& entries)
     return f.readAll();
 }
 
+// An entry of a hand-made archive: its content, stored, and the size the archive's
+// directory claims for it, which may lie.
+struct ZipEntry {
+    QString name;
+    QByteArray data;
+    quint64 claimed;
+};
+using ZipEntries = QList<ZipEntry>;
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A ZIP archive whose central directory claims each entry's size, in a ZIP64 field when
+// it does not fit in 32 bits.
+QByteArray makeZipClaiming(const ZipEntries& entries)
+{
+    QByteArray zip;
+    QByteArray directory;
+    const auto put = [](QByteArray& out, quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+    };
+    for (const ZipEntry& e : entries) {
+        const QByteArray name = e.name.toUtf8();
+        const quint32 crc = crc32(e.data);
+        const bool wide = e.claimed >= 0xffffffffu;
+        put(directory, 0x02014b50, 4);
+        put(directory, 45, 2); // made by
+        put(directory, 45, 2); // needed
+        put(directory, 0, 4); // flags, stored
+        put(directory, 0x00210000, 4); // 1 January 1980
+        put(directory, crc, 4);
+        put(directory, e.data.size(), 4);
+        put(directory, wide ? 0xffffffffu : e.claimed, 4);
+        put(directory, name.size(), 2);
+        put(directory, wide ? 12 : 0, 2);
+        put(directory, 0, 10); // comment, disk, attributes
+        put(directory, zip.size(), 4);
+        directory += name;
+        if (wide) {
+            put(directory, 1, 2);
+            put(directory, 8, 2);
+            put(directory, e.claimed, 8);
+        }
+        put(zip, 0x04034b50, 4);
+        put(zip, 45, 2);
+        put(zip, 0, 4);
+        put(zip, 0x00210000, 4);
+        put(zip, crc, 4);
+        put(zip, e.data.size(), 4);
+        put(zip, e.data.size(), 4);
+        put(zip, name.size(), 2);
+        put(zip, 0, 2);
+        zip += name + e.data;
+    }
+    const qsizetype directoryAt = zip.size();
+    zip += directory;
+    put(zip, 0x06054b50, 4);
+    put(zip, 0, 4);
+    put(zip, entries.size(), 2);
+    put(zip, entries.size(), 2);
+    put(zip, directory.size(), 4);
+    put(zip, directoryAt, 4);
+    put(zip, 0, 2);
+    return zip;
+}
+
+// Every file and folder under path, relative to it.
+QStringList filesUnder(const QString& path)
+{
+    QStringList found;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(path).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
 // Drives a modal window shown through the services until it closes by itself.
 int runUntilClosed(QDialog& dialog)
 {
@@ -49,6 +136,8 @@ int runUntilClosed(QDialog& dialog)
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(ZipEntries)
 
 class TestUpdate : public QObject {
     Q_OBJECT
@@ -70,6 +159,8 @@ private slots:
     void download();
     void missingDesktop();
     void expandNeverReplacesFiles();
+    void expandBound_data();
+    void expandBound();
     void downloadErrors_data();
     void downloadErrors();
     void cutDownload();
@@ -224,7 +315,7 @@ void TestUpdate::timeOut()
     UpdateCheck::ControllaAggiornamenti();
     UpdateCheck::timeoutSeconds = 60;
     QCOMPARE(f->services.dialogs[0].Message, UpdateCheck::lkCheckFailed());
-    QCOMPARE(f->services.dialogs[0].Explanation, QString("the server gave no answer within 1 seconds."));
+    QCOMPARE(f->services.dialogs[0].Explanation, QString("the server gave no answer within 1 second."));
 }
 
 // An answer that never ends is given up as soon as it is longer than any version text:
@@ -377,6 +468,54 @@ void TestUpdate::expandNeverReplacesFiles()
     QVERIFY(mine.open(QIODevice::ReadOnly));
     QCOMPARE(mine.readAll(), QByteArray("mine"));
     QVERIFY(!QFile::exists(home.filePath("new.txt")));
+}
+
+void TestUpdate::expandBound_data()
+{
+    QTest::addColumn<ZipEntries>("entries");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("reason"); // empty: expands
+    QTest::addColumn<QStringList>("files");
+    const qint64 mib = 1 << 20;
+    const QByteArray big(3 * mib, 'b');
+    const QString tooLarge = "archive too large";
+    QTest::newRow("folder claiming 2^63 bytes")
+        << ZipEntries {{"d/", {}, quint64(1) << 63}, {"big", big, quint64(big.size())}} << mib << tooLarge
+        << QStringList();
+    QTest::newRow("file claiming 2^64-1 bytes, default bound")
+        << ZipEntries {{"a.txt", "a", 1}, {"huge", "h", ~quint64(0)}} << qint64(2) * (1 << 30) << tooLarge
+        << QStringList();
+    QTest::newRow("file holding more than it claims")
+        << ZipEntries {{"a.txt", "a", 1}, {"sub/big", big, 10}} << mib << "cannot write sub/big" << QStringList();
+    QTest::newRow("one byte past the bound")
+        << ZipEntries {{"a.txt", "a", 1}, {"b", QByteArray(mib, 'b'), quint64(mib)}} << mib << tooLarge
+        << QStringList();
+    QTest::newRow("up to the bound") << ZipEntries {{"d/", {}, 0}, {"d/a.txt", "a", 1},
+        {"b", QByteArray(mib - 1, 'b'), quint64(mib - 1)}}
+                                     << mib << QString() << QStringList {"b", "d", "d/a.txt"};
+}
+
+// The bound holds for any size an archive's directory claims, and for what an entry
+// really holds; a refused archive leaves nothing behind.
+void TestUpdate::expandBound()
+{
+    QFETCH(ZipEntries, entries);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, files);
+    QTemporaryDir where;
+    QFile archive(where.filePath("a.zip"));
+    QVERIFY(archive.open(QIODevice::WriteOnly));
+    archive.write(makeZipClaiming(entries));
+    archive.close();
+    const QString folder = where.filePath("lumetra");
+    QVERIFY(QDir().mkpath(folder));
+    QString why;
+    QCOMPARE(ZipArchive::Expand(archive.fileName(), folder, &why, maxBytes), reason.isEmpty());
+    QCOMPARE(why, reason);
+    QCOMPARE(filesUnder(folder), files);
+    if (reason.isEmpty())
+        QCOMPARE(QFileInfo(folder + "/b").size(), maxBytes - 1);
 }
 
 void TestUpdate::downloadErrors_data()

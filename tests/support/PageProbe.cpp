@@ -5,8 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include <memory>
 
@@ -58,13 +60,31 @@ bool RunUntil(const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-bool ClickUntilHeard(HTMLViewer& view)
+QString OnFirstClick(const QString& script)
 {
-    for (int tries = 0; tries < 100; ++tries) {
-        if (Evaluate(view, QStringLiteral("!!window.clicked")).toBool())
+    return QStringLiteral("document.addEventListener('click', function (e) {"
+                          " if (!e.isTrusted) return;"
+                          " if (window.clicked) { e.preventDefault(); return; }"
+                          " window.clicked = true; %1; });")
+        .arg(script);
+}
+
+bool ClickUntilHeard(HTMLViewer& view, int timeoutMs)
+{
+    bool clicked = false;
+    bool loading = false;
+    const QMetaObject::Connection started
+        = QObject::connect(view.page(), &QWebEnginePage::loadStarted, [&] { loading = clicked; });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(started); });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (loading || Evaluate(view, QStringLiteral("!!window.clicked")).toBool())
             return true;
         QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
-        QTest::qWait(50);
+        clicked = true;
+        // A click the page heard shows within a few passes; one it did not costs a repeat.
+        (void)QTest::qWaitFor([&] { return loading; }, 200);
     }
     return false;
 }

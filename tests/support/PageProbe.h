@@ -21,9 +21,14 @@ QVariantMap SettledState(HTMLViewer& view);
 // within the time-out. QTest's waits pause between their turns, and a page's stream of
 // callbacks then goes one callback a pause.
 bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
-// Clicks the view, as the user would, until the page says it heard a click (its script
-// sets window.clicked): a click reaches the page once its document has been drawn.
-bool ClickUntilHeard(HTMLViewer& view);
+// Script for a page that runs `script` on the user's first click, sets window.clicked
+// then, and makes every later click of the user's do nothing (on a link too), so that
+// clicking until heard acts once. The page's own clicks go on as they would.
+QString OnFirstClick(const QString& script);
+// Clicks the view, as the user would, until the page says it heard a click (OnFirstClick),
+// or began to load another page since the first click: a click reaches the page once its
+// document has been drawn, and may lead it away before it is asked.
+bool ClickUntilHeard(HTMLViewer& view, int timeoutMs = 30000);
 // Has the page say `text` through alert() once an image that cannot load has failed: what
 // the page's scripts and failed images were to say before it has been said by then.
 void SendAlertProbe(HTMLViewer& view, const QString& text);

@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -71,6 +73,7 @@ private slots:
     void captionsWithoutTranslations();
     void captionsWithTranslations();
     void picturesShared();
+    void noTooltips();
     void clickRaisesAction();
 };
 
@@ -191,6 +194,24 @@ void TestToolbar::picturesShared()
     for (size_t i = 0; i < a.size(); ++i)
         QCOMPARE(a[i].Icon, b[i].Icon);
     QCOMPARE(item(toolbarOf(*second), "ToolItemSalva").Icon, &Pictures::TBar_Save());
+}
+
+// Every help tag is empty: pausing over a button shows nothing, its caption included.
+void TestToolbar::noTooltips()
+{
+    AppFixture f;
+    Applicazione* w = f.newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    Toolbar1& bar = toolbarOf(*w);
+    for (const Toolbar1::ToolItem& i : bar.Items()) {
+        if (i.Style != Toolbar1::PushButton)
+            continue;
+        QWidget* button = bar.widgetForAction(i.action);
+        QHelpEvent pause(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &pause);
+        QVERIFY2(QToolTip::text().isEmpty(), qPrintable(i.action->objectName() + ": " + QToolTip::text()));
+    }
 }
 
 void TestToolbar::clickRaisesAction()
