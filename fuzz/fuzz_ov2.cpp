@@ -1,5 +1,6 @@
 // Fuzz target: any bytes read as an OV2 file, in memory. A damaged file must fail
-// cleanly; a file that reads must write, and read back from disk as the same POIs.
+// cleanly, and its good part read from disk must be sound POIs; a file that reads must
+// write, and read back from disk as the same POIs, extended records' bytes included.
 
 #include "ov2/Distance.h"
 #include "ov2/Ov2Reader.h"
@@ -39,13 +40,22 @@ void checkPois(const ov2::PoiStore& store)
     }
 }
 
+bool sameExtra(const ov2::PoiStore& a, const ov2::PoiStore& b, size_t i)
+{
+    const ov2::PoiExtra* x = a.extra(i);
+    const ov2::PoiExtra* y = b.extra(i);
+    if (!x || !y)
+        return x == y;
+    return x->length == y->length && std::memcmp(a.extraBytes(*x), b.extraBytes(*y), x->length) == 0;
+}
+
 bool same(const ov2::PoiStore& a, const ov2::PoiStore& b)
 {
     if (a.count() != b.count())
         return false;
     for (size_t i = 0; i < a.count(); ++i) {
         if (std::strcmp(a.description(i), b.description(i)) != 0 || a.entry(i).latitude != b.entry(i).latitude
-            || a.entry(i).longitude != b.entry(i).longitude)
+            || a.entry(i).longitude != b.entry(i).longitude || !sameExtra(a, b, i))
             return false;
     }
     return true;
@@ -74,6 +84,32 @@ const char* scratchFile()
     return scratch.file.c_str();
 }
 
+// What the good part of a damaged file hands over must be POIs as a whole file's are.
+int32_t checkGoodPart(void* handed, int32_t total, const Ov2PoiRecord* pois, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        check(std::isfinite(pois[i].latitude) && std::isfinite(pois[i].longitude), "good part: position not finite");
+        check(pois[i].length >= 0 && std::strlen(pois[i].description) == size_t(pois[i].length),
+            "good part: description length");
+        check(pois[i].extraLength >= 0 && (pois[i].extra != nullptr || pois[i].extraLength == 0),
+            "good part: extra bytes");
+    }
+    *static_cast<int32_t*>(handed) += count;
+    check(*static_cast<int32_t*>(handed) <= total, "good part: more POIs than its total");
+    return 0;
+}
+
+void readGoodPart(const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(scratchFile(), "wb");
+    check(file != nullptr && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0,
+        "cannot write the scratch file");
+    int32_t handed = 0;
+    const ov2::Ov2Status status
+        = ov2::Ov2Reader::visitRecords(scratchFile(), OV2_READ_GOOD_PART, checkGoodPart, &handed);
+    check(!status.ok() && !status.message.empty(), "a damaged file's good part without its fault", status);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -84,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(status.code < 0, "error code not negative", status);
         check(pois.count() == 0, "a failed read left POIs", status);
         check(!status.message.empty(), "a failed read without a message", status);
+        readGoodPart(data, size);
         return 0;
     }
     checkPois(pois);
